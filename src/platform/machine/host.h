@@ -1,0 +1,35 @@
+// What a host gives the machine: a clock, a source of input events and somewhere to show
+// finished frames and console text. The headless host runs on virtual time; the window host
+// on the real clock.
+#pragma once
+
+#include "platform/machine/clock.h"
+
+namespace machine {
+
+class Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The machine's clock.
+  virtual Nanoseconds Now() = 0;
+
+  // A port access takes time on the real machine; a virtual clock charges it here.
+  virtual void ChargePortAccess() {}
+
+  // Sleep until `deadline`, or less if input arrives first.
+  virtual void WaitUntil(Nanoseconds deadline) = 0;
+
+  // Hand the input events that are due by Now() to the machine's devices.
+  virtual void DeliverInput(Machine& machine) = 0;
+
+  // A vertical retrace has begun: the frame on the display is complete.
+  virtual void FrameStarted(const Machine& /*machine*/) {}
+
+  // Console text written through the teletype service ('\n' ends a line; CR is not passed).
+  virtual void ConsoleText(char /*c*/) {}
+};
+
+}  // namespace machine

@@ -1,0 +1,130 @@
+#include "platform/services/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/services/run_time.h"
+
+namespace tour {
+
+namespace {
+
+struct PendingResult {
+  std::uint16_t code = 0;
+  std::string file;
+};
+
+PendingResult pending;
+int openFiles = 0;
+
+void Fail(std::uint16_t code, std::string_view file) {
+  if (pending.code != 0) return;
+  pending.code = code;
+  pending.file = file;
+}
+
+// The directory entry whose name equals `name` in any letter case.
+std::optional<std::string> FindInWorkingDirectory(const std::string& name) {
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(directory)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      if (name == entry->d_name) break;  // an exact match wins over a case-folded one
+    }
+  }
+  closedir(directory);
+  return found;
+}
+
+std::uint16_t OpenErrorCode(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOTDIR:
+      return kPathNotFound;
+    default:
+      return kFileNotFound;
+  }
+}
+
+}  // namespace
+
+void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordSize) {
+  file = RecordFile{nullptr, recordSize, std::string(name)};
+  if (file.name.empty() || file.name.find_first_of("/\\") != std::string::npos) {
+    Fail(kPathNotFound, name);
+    return;
+  }
+  if (openFiles >= kMaxOpenFiles) {
+    Fail(kTooManyOpenFiles, name);
+    return;
+  }
+  const std::optional<std::string> found = FindInWorkingDirectory(file.name);
+  if (!found) {
+    Fail(kFileNotFound, name);
+    return;
+  }
+  struct stat status{};
+  if (stat(found->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    Fail(kAccessDenied, name);
+    return;
+  }
+  file.handle = std::fopen(found->c_str(), "rb");
+  if (file.handle == nullptr) {
+    Fail(OpenErrorCode(errno), name);
+    return;
+  }
+  ++openFiles;
+}
+
+void ReadRecord(RecordFile& file, std::span<std::uint8_t> buffer) {
+  const std::size_t wanted = std::min(file.recordSize, buffer.size());
+  if (file.handle == nullptr) {
+    Fail(kFileNotOpen, file.name);
+    return;
+  }
+  const std::size_t got = std::fread(buffer.data(), 1, wanted, file.handle);
+  if (got < wanted) {
+    std::memset(buffer.data() + got, 0, wanted - got);
+    Fail(kDiskRead, file.name);
+  }
+}
+
+void CloseFile(RecordFile& file) {
+  if (file.handle == nullptr) {
+    Fail(kFileNotOpen, file.name);
+    return;
+  }
+  std::fclose(file.handle);
+  file.handle = nullptr;
+  --openFiles;
+}
+
+std::uint16_t TakeIoResult() {
+  const std::uint16_t code = pending.code;
+  pending = PendingResult{};
+  return code;
+}
+
+void CheckIo(std::string_view operation) {
+  if (pending.code == 0) return;
+  std::string location(operation);
+  if (!pending.file.empty()) location += " (" + pending.file + ")";
+  FatalError(TakeIoResult(), location);
+}
+
+void SetIoResult(std::uint16_t code, std::string_view what) { Fail(code, what); }
+
+}  // namespace tour

@@ -1,0 +1,45 @@
+// Data files: bare names matched in the working directory without regard to letter case,
+// read in records of a fixed size. A failed operation leaves an error code pending until
+// TakeIoResult clears it; later operations run all the same, and the first failure is the
+// one kept, together with the name of the file it happened to.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tour {
+
+enum IoError : std::uint16_t {
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kDiskRead = 100,  // fewer bytes left than a record holds
+  kFileNotOpen = 103,
+};
+
+inline constexpr int kMaxOpenFiles = 15;
+
+struct RecordFile {
+  std::FILE* handle = nullptr;
+  std::size_t recordSize = 0;
+  std::string name;
+};
+
+void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordSize);
+// Reads the next record into `buffer` (at least a record long). A short read fills what it
+// could and leaves the rest of the record 0.
+void ReadRecord(RecordFile& file, std::span<std::uint8_t> buffer);
+void CloseFile(RecordFile& file);
+
+// The pending I/O result, 0 when none; clears it.
+std::uint16_t TakeIoResult();
+// Fatal error with the pending result, if any, at "operation (file)".
+void CheckIo(std::string_view operation);
+// Records a failure of something other than a file (the console).
+void SetIoResult(std::uint16_t code, std::string_view what);
+
+}  // namespace tour
