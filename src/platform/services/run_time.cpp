@@ -44,7 +44,7 @@ void RunExitChain(ProgramEnd& end) {
 
 }  // namespace
 
-int RunProgram(void (*program)()) {
+int RunProgram(const std::function<void()>& program) {
   ExitChain = nullptr;
   TakeIoResult();
   ResetRandom();

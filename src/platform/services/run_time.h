@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ extern ExitProcedure ExitChain;
 // random sequence from its start) on the attached machine, then the exit chain. Returns the
 // exit status: 0, or the code of a fatal error. A quit request from the host ends the
 // program with status 0 at its next safe point.
-int RunProgram(void (*program)());
+int RunProgram(const std::function<void()>& program);
 
 // Ends the program at once with `status`; the exit chain still runs.
 [[noreturn]] void EndProgram(int status);
