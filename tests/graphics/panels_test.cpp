@@ -17,6 +17,7 @@ namespace {
 
 using testing::At;
 using testing::FillScreenWithPattern;
+using testing::FrameSource;
 using testing::PatternByte;
 using testing::PatternBytes;
 using testing::Snapshot;
@@ -144,16 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Panels, UntestedPanelLoads,
                            return std::string(info.param.size == kOverlayBytes ? "Overlay"
                                                                                : "TextPanel");
                          });
-
-// Which overlay file byte each pixel of the frame shows, from the file's layout of pieces.
-int FrameSource(int x, int y) {
-  if (x >= 220) return -1;
-  if (y < 20) return 220 * y + x;
-  if (y >= 180) return 4400 + 220 * (y - 180) + x;
-  if (x < 20) return 8800 + 20 * (y - 20) + x;
-  if (x >= 200) return 12000 + 20 * (y - 20) + x - 200;
-  return -1;
-}
 
 TEST_F(Panels, OverlayFrameCoversTheBorderOfTheViewOpaquely) {
   std::vector<std::uint8_t> file = PatternBytes(kOverlayBytes, kFileSeed);
