@@ -22,8 +22,6 @@ struct PendingResult {
 PendingResult pending;
 int openFiles = 0;
 
-// The newest failure replaces an older one still pending: a file that failed to open reports
-// 103 once it has been read or closed.
 void Fail(std::uint16_t code, std::string_view file) {
   pending.code = code;
   pending.file = file;
