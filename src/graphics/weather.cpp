@@ -70,6 +70,7 @@ void StartRain() {
 }
 
 void UpdateRain() {
+  if (RainDrops == nullptr) return;  // frames loaded on their own have no drops to move
   for (std::size_t d = 0; d < kRainDropCount; ++d) {
     std::uint8_t* drop = RainDrops + d * kDropBytes;
     if (drop[kDropCountdown] > 0) {

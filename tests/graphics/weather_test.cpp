@@ -94,6 +94,18 @@ TEST_F(Weather, StartAndStopRainAllocateAndReleaseFramesAndDrops) {
   });
 }
 
+TEST_F(Weather, FramesLoadedWithoutDropsDrawNothing) {
+  directory.WriteFile("rain.spr", RainFile());
+  RunAfterStartUp([] {
+    LoadRainFrames();
+    EXPECT_EQ(RainOn, 1);
+    FillScreenWithPattern(BackBuffer, kScreenSeed);
+    const std::vector<std::uint8_t> before = Snapshot(BackBuffer);
+    UpdateRain();
+    EXPECT_EQ(FirstDifference(BackBuffer, before), "");
+  });
+}
+
 TEST_F(Weather, StartUpSwitchesTheRainOff) {
   RainOn = 1;
   std::uint8_t seen = 1;
