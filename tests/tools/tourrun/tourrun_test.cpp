@@ -109,6 +109,16 @@ TEST(Tourrun, ScriptFromStandardInputWithSnapshotIntoANewFolder) {
   EXPECT_EQ(ReadText("shots/first/start.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST(Tourrun, TimeLimitEndsTheProgramWithStatus124) {
+  ScratchDirectory directory;
+  // No time at all: the program is ended at its first call to the machine, before it ends
+  // by itself.
+  const Outcome outcome = RunTourrun({"--max-seconds", "0"});
+  EXPECT_EQ(outcome.status, 124);
+  EXPECT_EQ(outcome.out.find("That was fun!"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.err.find("time limit"), std::string::npos) << outcome.err;
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
