@@ -1,11 +1,11 @@
 // tourrun: runs the program on the headless host, scripted, in virtual time. Standard output
 // is exactly the program's console; tourrun's own messages go to standard error.
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -20,23 +20,22 @@ namespace {
 
 constexpr int kBadUsageStatus = 2;
 
+// The whole of a file, or of standard input for "-"; a folder or a failed read is an error.
 bool ReadScript(const std::string& source, std::string& text) {
-  if (source == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (!std::cin.bad()) return true;
-    std::cerr << "tourrun: cannot read the script from standard input\n";
-    return false;
+  const bool standardInput = source == "-";
+  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
+  bool ok = file != nullptr;
+  if (ok) {
+    std::array<char, 4096> chunk;
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+      text.append(chunk.data(), got);
+    ok = std::ferror(file) == 0;
+    if (!standardInput) std::fclose(file);
   }
-  std::ifstream in(source, std::ios::binary);
-  if (in) {
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (!in.bad()) {
-      text = whole.str();
-      return true;
-    }
-  }
-  std::cerr << "tourrun: cannot read script '" << source << "': " << std::strerror(errno) << '\n';
+  if (ok) return true;
+  const char* what = standardInput ? "standard input" : source.c_str();
+  std::cerr << "tourrun: cannot read script '" << what << "': " << std::strerror(errno) << '\n';
   return false;
 }
 

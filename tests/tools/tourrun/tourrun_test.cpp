@@ -129,6 +129,7 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--script", "-"}, "wait 1 s\n\nfly away\n", "script line 3"},
       {{"--script", "-"}, "press Enter\nwait 10 minutes\n", "script line 2"},
       {{"--script", "missing.txt"}, "", "missing.txt"},
+      {{"--script", "."}, "", "'.'"},
       {{"--bogus"}, "", "--bogus"},
       {{"extra"}, "", "extra"},
       {{"--speed", "3"}, "", "speed '3'"},
