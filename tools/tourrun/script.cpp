@@ -106,7 +106,7 @@ class Parser {
 
   void Advance(Nanoseconds until) {
     if (until > kLatestScriptTime) {
-      Fail("script time beyond the last allowed moment");
+      Fail("script time past its limit of 1000000000 s");
       return;
     }
     time_ = until;
@@ -157,7 +157,7 @@ class Parser {
       return;
     }
     if (*count > (kLatestScriptTime - time_) / step) {
-      Fail("script time beyond the last allowed moment");
+      Fail("script time past its limit of 1000000000 s");
       return;
     }
     Advance(time_ + *count * step);
