@@ -88,6 +88,17 @@ TEST_F(Memory, DefaultLimitIsTheFourHundredThousandBytesTheProgramAsksFor) {
   EXPECT_EQ(RunBare([] { AllocateBlock(kDefaultHeapLimit + 1); }), 203);
 }
 
+// A limit lowered below what is already live leaves no room at all, rather than wrapping
+// round to room without end.
+TEST_F(Memory, LimitLoweredBelowLiveBytesRefusesTheNextRequest) {
+  const int status = RunBare([] {
+    AllocateBlock(5000);
+    SetHeapLimit(1000);
+    AllocateBlock(1);
+  });
+  EXPECT_EQ(status, 203);
+}
+
 TEST_F(Memory, EachProgramStartsWithAnEmptyLedger) {
   RunBare([] { AllocateBlock(300); });
   EXPECT_EQ(Ledger().liveBlocks, 1u) << "a leak shows after the run";
