@@ -145,6 +145,22 @@ TEST_F(Files, TooManyOpenFilesIs4) {
   }
 }
 
+// Opening a file variable that is still open closes it first, so no handle is lost.
+TEST_F(Files, ReopeningAnOpenFileLosesNoHandle) {
+  directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));
+  RecordFile file;
+  for (int i = 0; i < kMaxOpenFiles + 5; ++i) OpenRecordFile(file, "ten.bin", 4);
+  EXPECT_EQ(TakeIoResult(), 0);
+  std::array<std::uint8_t, 4> record{};
+  ReadRecord(file, record);
+  EXPECT_EQ(record[0], 1) << "reading starts at the beginning again";
+  CloseFile(file);
+  RecordFile other;
+  OpenRecordFile(other, "ten.bin", 4);
+  CloseFile(other);
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
 TEST_F(Files, CheckIoReportsTheOperationAndTheFile) {
   bool survived = false;
   const int status = RunBare([&] {
