@@ -144,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(Rates, TimerChip,
                                            ChipCase{100, 0x9B, 0x2E, 11931}),
                          [](const auto& info) { return "Rate" + std::to_string(info.param.rate); });
 
+// Rate 0 has no divisor: the chip goes back to its slowest count, every tick a slow one, as
+// before any rate was set.
+TEST_F(Timer, RateZeroGivesTheFirmwareRateInsteadOfDividingByZero) {
+  std::uint32_t firmwareTicks = 0;
+  RunAfterStartUp([&] {
+    SetTimerRate(kFastTimerRate);
+    SetTimerRate(0);
+    EXPECT_EQ(pc.pit().Divisor(), 65536u);
+    const std::uint32_t before = pc.bios().TickCount();
+    WaitTicks(0, 5);
+    firmwareTicks = pc.bios().TickCount() - before;
+  });
+  EXPECT_EQ(firmwareTicks, 5u);
+}
+
 TEST_F(Timer, StartUpLeavesTheChipAlone) {
   pc.SetPortWriteLog(&log);
   RunAfterStartUp([&] { pc.SetPortWriteLog(nullptr); });
