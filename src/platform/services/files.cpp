@@ -23,7 +23,6 @@ PendingResult pending;
 int openFiles = 0;
 
 void Fail(std::uint16_t code, std::string_view file) {
-  if (pending.code != 0) return;
   pending.code = code;
   pending.file = file;
 }

@@ -1,7 +1,8 @@
 // Data files: bare names matched in the working directory without regard to letter case,
 // read in records of a fixed size. A failed operation leaves an error code pending until
-// TakeIoResult clears it; later operations run all the same, and the first failure is the
-// one kept, together with the name of the file it happened to.
+// TakeIoResult clears it; later operations run all the same, and each later failure
+// replaces the pending code (a panel file that cannot be opened is reported as 103 by the
+// read that follows), together with the name of the file it happened to.
 #pragma once
 
 #include <cstdint>

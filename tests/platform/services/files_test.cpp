@@ -174,20 +174,23 @@ TEST_F(Files, CheckIoReportsTheOperationAndTheFile) {
   EXPECT_EQ(ConsoleLines().back(), "Runtime error 002 at LoadFont7x9 (CL7X9.Fnt).");
 }
 
-TEST_F(Files, CheckIoNamesTheFileThatFailedNotALaterOne) {
+// A later failure replaces the pending one: an open that failed is reported by the read
+// that follows it, and the report names the file of the latest failure.
+TEST_F(Files, LatestFailureIsTheOneReported) {
   directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));
   const int status = RunBare([] {
-    RecordFile short_file;
-    OpenRecordFile(short_file, "ten.bin", 400);
+    RecordFile shortFile;
+    OpenRecordFile(shortFile, "ten.bin", 400);
     std::array<std::uint8_t, 400> record{};
-    ReadRecord(short_file, record);
-    CloseFile(short_file);
-    RecordFile missing;
-    OpenRecordFile(missing, "newtown.map", 64800);
-    CheckIo("LoadTownData");
+    ReadRecord(shortFile, record);  // 100
+    CloseFile(shortFile);
+    RecordFile panel;
+    OpenRecordFile(panel, "PopTxtBk.Grd", 18600);  // 2
+    ReadRecord(panel, record);                     // 103
+    CheckIo("LoadPanel");
   });
-  EXPECT_EQ(status, 100);
-  EXPECT_EQ(ConsoleLines().back(), "Runtime error 100 at LoadTownData (ten.bin).");
+  EXPECT_EQ(status, 103);
+  EXPECT_EQ(ConsoleLines().back(), "Runtime error 103 at LoadPanel (PopTxtBk.Grd).");
 }
 
 TEST_F(Files, CheckIoWithNothingPendingGoesOn) {
