@@ -29,8 +29,8 @@ void CountdownWaitAtFastRate(benchmark::State& state) {
     }
     waited = host.Now() - start;
   });
-  state.counters["virtual_s_per_wall_s"] =
-      benchmark::Counter(static_cast<double>(waited) / machine::kSecond, benchmark::Counter::kIsRate);
+  state.counters["virtual_s_per_wall_s"] = benchmark::Counter(
+      static_cast<double>(waited) / machine::kSecond, benchmark::Counter::kIsRate);
   state.counters["interrupts"] = static_cast<double>(pc.InterruptsDelivered());
 }
 

@@ -33,7 +33,8 @@ class StartUp : public testing::HeadlessTest {
   std::string TextRow(int row) const {
     std::string text;
     for (int column = 0; column < machine::Vga::kTextColumns; ++column) {
-      text += static_cast<char>(pc.vga().Text()[row * machine::Vga::kTextColumns + column].character);
+      text +=
+          static_cast<char>(pc.vga().Text()[row * machine::Vga::kTextColumns + column].character);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
@@ -76,7 +77,8 @@ TEST_F(StartUp, FarewellIsWrittenOnTheClearedTextScreenAfterTheRateIsStandard) {
   for (const machine::PortWrite& w : log) {
     if (w.port == 0x40 || w.port == 0x43) chip.emplace_back(w.port, w.value);
   }
-  const std::vector<std::pair<std::uint16_t, std::uint8_t>> once = {{0x43, 0x36}, {0x40, 0}, {0x40, 0}};
+  const std::vector<std::pair<std::uint16_t, std::uint8_t>> once = {
+      {0x43, 0x36}, {0x40, 0}, {0x40, 0}};
   EXPECT_EQ(chip, once) << "the restore at the end finds the rate already standard";
 }
 
@@ -126,7 +128,8 @@ class ExitChainOrder : public StartUp, public ::testing::WithParamInterface<Endi
 TEST_P(ExitChainOrder, BackBufferThenTimerThenKeyboardAtEveryEnd) {
   const Ending ending = GetParam();
   probes.clear();
-  if (ending == Ending::Quit) host.At(300 * machine::kMillisecond, [](machine::Machine& m) { m.RequestQuit(); });
+  if (ending == Ending::Quit)
+    host.At(300 * machine::kMillisecond, [](machine::Machine& m) { m.RequestQuit(); });
   const int status = RunBare([&] {
     savedByOldest = ExitChain;
     ExitChain = OldestMember;
@@ -156,9 +159,9 @@ TEST_P(ExitChainOrder, BackBufferThenTimerThenKeyboardAtEveryEnd) {
   });
 
   const std::vector<Probe> expected = {
-      {true, true, true, 1165},     // first: nothing put back yet
-      {false, true, true, 1165},    // the back buffer went first
-      {false, false, false, 65536}, // last: timer and keyboard put back
+      {true, true, true, 1165},      // first: nothing put back yet
+      {false, true, true, 1165},     // the back buffer went first
+      {false, false, false, 65536},  // last: timer and keyboard put back
   };
   EXPECT_EQ(probes, expected);
   EXPECT_EQ(KeyDown[0x1E], 1) << "the keyboard handler outlived the timer's restore";
@@ -192,7 +195,8 @@ std::string EndingName(const ::testing::TestParamInfo<Ending>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ExitChainOrder,
-                         ::testing::Values(Ending::Normal, Ending::Fatal, Ending::MissingFile, Ending::Quit),
+                         ::testing::Values(Ending::Normal, Ending::Fatal, Ending::MissingFile,
+                                           Ending::Quit),
                          EndingName);
 
 TEST_F(StartUp, HeapTooSmallForTheBackBufferIsFatal203AtStartUp) {

@@ -45,7 +45,8 @@ bool operator==(const Seen& a, const Seen& b) {
   return a.entry == b.entry && a.any == b.any && a.typeAhead == b.typeAhead;
 }
 void PrintTo(const Seen& s, std::ostream* out) {
-  *out << "{entry " << int{s.entry} << ", any " << int{s.any} << ", type-ahead " << s.typeAhead << "}";
+  *out << "{entry " << int{s.entry} << ", any " << int{s.any} << ", type-ahead " << s.typeAhead
+       << "}";
 }
 
 struct KeyCase {
@@ -60,12 +61,14 @@ TEST_P(KeyboardPressRelease, PressSetsTheEntryAndReleaseClearsIt) {
   const KeyCase c = GetParam();
   host.KeyBytes(10 * kMillisecond, {c.press});
   host.KeyBytes(50 * kMillisecond, {static_cast<std::uint8_t>(c.press | 0x80)});
-  const std::vector<Seen> seen = Watch(c.entry, {5 * kMillisecond, 20 * kMillisecond, 60 * kMillisecond});
+  const std::vector<Seen> seen =
+      Watch(c.entry, {5 * kMillisecond, 20 * kMillisecond, 60 * kMillisecond});
   EXPECT_EQ(seen, (std::vector<Seen>{{0, 0, 0}, {1, 1, 0}, {0, 0, 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardPressRelease,
-                         ::testing::Values(KeyCase{"Esc", 0x01, kScanEsc}, KeyCase{"R", 0x13, kScanR},
+                         ::testing::Values(KeyCase{"Esc", 0x01, kScanEsc},
+                                           KeyCase{"R", 0x13, kScanR},
                                            KeyCase{"Enter", 0x1C, kScanEnter},
                                            KeyCase{"KeypadStar", 0x37, kScanKeypadStar},
                                            KeyCase{"Keypad8", 0x48, kScanUp},
@@ -84,7 +87,8 @@ TEST_P(KeyboardGreyCursor, UpdatesTheKeypadEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardGreyCursor,
-                         ::testing::Values(KeyCase{"Up", 0x48, kScanUp}, KeyCase{"Left", 0x4B, kScanLeft},
+                         ::testing::Values(KeyCase{"Up", 0x48, kScanUp},
+                                           KeyCase{"Left", 0x4B, kScanLeft},
                                            KeyCase{"Right", 0x4D, kScanRight},
                                            KeyCase{"Down", 0x50, kScanDown}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -145,7 +149,8 @@ TEST_F(Keyboard, FirmwareStillSeesEveryCode) {
     const std::uint16_t tail = machine::ReadBiosWord(machine::Bios::kKeyboardTail);
     while (host.Now() < 30 * kMillisecond) machine::Halt();
     shiftFlags = machine::ReadBiosWord(machine::Bios::kShiftFlags) & 0xFF;
-    tailMoved = static_cast<std::uint16_t>(machine::ReadBiosWord(machine::Bios::kKeyboardTail) - tail);
+    tailMoved =
+        static_cast<std::uint16_t>(machine::ReadBiosWord(machine::Bios::kKeyboardTail) - tail);
   });
   EXPECT_EQ(shiftFlags & 0x02, 0x02) << "the firmware's shift state follows the keys";
   EXPECT_EQ(tailMoved, 2) << "the firmware typed the A, and the handler took it back";

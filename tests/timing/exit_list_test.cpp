@@ -14,9 +14,15 @@ namespace {
 using ExitActions = testing::HeadlessTest;
 
 std::string order;
-void ActionA() { order += 'A'; }
-void ActionB() { order += 'B'; }
-void ActionC() { order += 'C'; }
+void ActionA() {
+  order += 'A';
+}
+void ActionB() {
+  order += 'B';
+}
+void ActionC() {
+  order += 'C';
+}
 
 // Plain chain members on either side of the list, to show where in the chain it runs.
 ExitProcedure savedByOlder, savedByNewer;

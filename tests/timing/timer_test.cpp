@@ -28,8 +28,8 @@ class Timer : public testing::HeadlessTest {
     while (host.Now() < when) machine::Halt();
   }
   std::size_t WritesTo(std::uint16_t port) const {
-    return static_cast<std::size_t>(
-        std::count_if(log.begin(), log.end(), [&](const machine::PortWrite& w) { return w.port == port; }));
+    return static_cast<std::size_t>(std::count_if(
+        log.begin(), log.end(), [&](const machine::PortWrite& w) { return w.port == port; }));
   }
   std::vector<machine::PortWrite> log;
 };

@@ -46,7 +46,8 @@ TEST_F(Display, ClearBackBufferLeavesTheSpareByte) {
 TEST_F(Display, PresentShowsThePictureAndNeverTheSpareByte) {
   RunAfterStartUp([&] {
     SetVideoMode(kGraphicsMode);
-    for (std::size_t i = 0; i < kScreenBytes; ++i) BackBuffer[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    for (std::size_t i = 0; i < kScreenBytes; ++i)
+      BackBuffer[i] = static_cast<std::uint8_t>(i * 7 % 251);
     BackBuffer[kScreenBytes] = 0x77;
     pc.vga().Memory()[kScreenBytes] = 0x11;
     PresentBackBuffer();

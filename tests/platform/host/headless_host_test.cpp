@@ -44,7 +44,8 @@ TEST(HeadlessHostRepeat, SameEventsGiveTheSameRun) {
     HeadlessHost host;
     machine::Machine pc(host);
     host.KeyBytes(7 * kMillisecond, {0x1E, 0x9E});
-    host.At(20 * kMillisecond, [](machine::Machine& m) { m.gamePort().Plug(machine::Stick::A, 5, 5); });
+    host.At(20 * kMillisecond,
+            [](machine::Machine& m) { m.gamePort().Plug(machine::Stick::A, 5, 5); });
     std::string trace;
     for (int i = 0; i < 40; ++i) {
       machine::Halt();

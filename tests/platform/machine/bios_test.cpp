@@ -40,9 +40,11 @@ TEST_F(Firmware, KeyboardHandlerTypesKeysWithTheShiftState) {
   Bios& bios = pc.bios();
   ASSERT_EQ(bios.KeysWaiting(), 3);
   EXPECT_EQ(TypedKeyAtHead(bios), 0x1E61);
-  bios.WriteWord(Bios::kKeyboardHead, static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
+  bios.WriteWord(Bios::kKeyboardHead,
+                 static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
   EXPECT_EQ(TypedKeyAtHead(bios), 0x1E41);
-  bios.WriteWord(Bios::kKeyboardHead, static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
+  bios.WriteWord(Bios::kKeyboardHead,
+                 static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
   EXPECT_EQ(TypedKeyAtHead(bios) >> 8, 0x48);
   EXPECT_EQ(bios.ReadByte(Bios::kShiftFlags), 0) << "shift released again";
   EXPECT_FALSE(pc.pic().InService(Machine::kKeyboardLine));

@@ -77,7 +77,9 @@ TEST_F(MachineCore, HandlerRunsWithInterruptsDisabledAndTheProgramsFlagComesBack
 }
 
 bool calledWithInterrupts = true;
-void FlagRecordingHandler() { calledWithInterrupts = Machine::Current().InterruptsEnabled(); }
+void FlagRecordingHandler() {
+  calledWithInterrupts = Machine::Current().InterruptsEnabled();
+}
 
 TEST_F(MachineCore, CalledHandlerReturnsToTheCallersInterruptFlag) {
   DisableInterrupts();

@@ -54,9 +54,9 @@ TEST_P(PitRate, TicksFallAtTheChipsPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PitRate,
-                         ::testing::Values(RateCase{1165, kSecond},       // 1024.19 Hz
+                         ::testing::Values(RateCase{1165, kSecond},  // 1024.19 Hz
                                            RateCase{1165, 7 * kSecond},
-                                           RateCase{0, 10 * kSecond},     // 18.2065 Hz
+                                           RateCase{0, 10 * kSecond},  // 18.2065 Hz
                                            RateCase{0, 3600 * kSecond}));
 
 TEST(Pit, ReloadRestartsTheCount) {

@@ -18,8 +18,12 @@ Nanoseconds At(std::int64_t frame, double line, double dot = 0) {
   return static_cast<Nanoseconds>((frame * kFrameDots + line * kLineDots + dot) * kDotNs);
 }
 
-bool InRetrace(Nanoseconds t) { return (Vga::InputStatus(t) & Vga::kRetraceBit) != 0; }
-bool DisplayDisabled(Nanoseconds t) { return (Vga::InputStatus(t) & Vga::kDisplayDisabledBit) != 0; }
+bool InRetrace(Nanoseconds t) {
+  return (Vga::InputStatus(t) & Vga::kRetraceBit) != 0;
+}
+bool DisplayDisabled(Nanoseconds t) {
+  return (Vga::InputStatus(t) & Vga::kDisplayDisabledBit) != 0;
+}
 
 TEST(Vga, RetraceBitIsSetOnlyDuringThePulse) {
   constexpr Nanoseconds kMargin = 100;
@@ -92,7 +96,8 @@ TEST(Vga, Mode13hClearsDisplayMemoryAndLoadsTheDefaultColours) {
   vga.SetMode(Vga::kGraphicsMode);
 
   EXPECT_EQ(vga.Mode(), Vga::kGraphicsMode);
-  EXPECT_TRUE(std::all_of(vga.Memory().begin(), vga.Memory().end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(vga.Memory().begin(), vga.Memory().end(), [](std::uint8_t b) { return b == 0; }));
   // The standard table: the sixteen EGA colours, a ramp of sixteen greys, eight blacks at
   // the end.
   const Vga::Dac& dac = vga.Colours();

@@ -133,7 +133,8 @@ TEST_F(Files, OtherOpenFailures) {
 TEST_F(Files, TooManyOpenFilesIs4) {
   directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));
   std::vector<RecordFile> files(kMaxOpenFiles + 1);
-  for (int i = 0; i < kMaxOpenFiles; ++i) OpenRecordFile(files[static_cast<std::size_t>(i)], "ten.bin", 4);
+  for (int i = 0; i < kMaxOpenFiles; ++i)
+    OpenRecordFile(files[static_cast<std::size_t>(i)], "ten.bin", 4);
   EXPECT_EQ(TakeIoResult(), 0);
   OpenRecordFile(files.back(), "ten.bin", 4);
   EXPECT_EQ(TakeIoResult(), kTooManyOpenFiles);

@@ -72,7 +72,8 @@ TEST_F(RunTime, EndProgramEndsWithItsStatusThroughTheChain) {
 
 TEST(RunTimeReport, CodeHasThreeDigits) {
   EXPECT_EQ(FatalReport(2, "X"), "Runtime error 002 at X.");
-  EXPECT_EQ(FatalReport(100, "ReadTiles (destown.set)"), "Runtime error 100 at ReadTiles (destown.set).");
+  EXPECT_EQ(FatalReport(100, "ReadTiles (destown.set)"),
+            "Runtime error 100 at ReadTiles (destown.set).");
   EXPECT_EQ(FatalReport(203, "AllocateBlock"), "Runtime error 203 at AllocateBlock.");
 }
 
