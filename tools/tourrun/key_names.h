@@ -1,0 +1,28 @@
+// The keys a tourrun script names, and the scan codes (set 1) a real keyboard sends for them.
+// Used by the script parser and by the typist that turns key presses into timed bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tourrun {
+
+struct Key {
+  std::uint8_t code = 0;  // the make code, 1..127
+  bool extended = false;  // the grey keys send E0h before each code
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+inline constexpr std::uint8_t kExtendedPrefix = 0xE0;
+inline constexpr std::uint8_t kBreakBit = 0x80;
+
+// A key name (`Esc`, `Up`, `Kp8`, `A`, `7`, `F10`, ... in any letter case) or a decimal scan
+// code 1-127 of more than one digit ("01" is scan code 1, "1" the digit key).
+std::optional<Key> FindKey(std::string_view name);
+
+std::vector<std::uint8_t> MakeBytes(Key key);
+std::vector<std::uint8_t> BreakBytes(Key key);
+
+}  // namespace tourrun

@@ -1,0 +1,108 @@
+#include "runner.h"
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/machine/machine.h"
+#include "snapshot.h"
+#include "typematic.h"
+
+namespace tourrun {
+
+namespace {
+
+using machine::Machine;
+
+// Shared with the scheduled events, which may outlive the run in the host's queue.
+struct RunState {
+  bool active = true;  // false once the run is over: later events do nothing
+  bool timedOut = false;
+  bool snapFailed = false;
+  int lastLineReached = 0;
+};
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> commands,
+                  Nanoseconds horizon) {
+  std::vector<KeyStroke> strokes;
+  for (const Command& command : commands) {
+    if (const auto* key = std::get_if<KeyCommand>(&command.action)) {
+      strokes.push_back({command.time, key->motion, key->key});
+    }
+  }
+  for (KeyBytes& bytes : TypeKeys(strokes, horizon)) {
+    host.KeyBytes(bytes.time, std::move(bytes.bytes));
+  }
+}
+
+void Perform(Machine& pc, const Command& command, const RunSettings& settings, RunState& state,
+             std::ostream& messages) {
+  state.lastLineReached = command.line;
+  std::visit(Overloaded{
+                 [](const KeyCommand&) {},  // its bytes are scheduled on their own
+                 [&](const StickAt& at) { pc.gamePort().Plug(machine::Stick::A, at.x, at.y); },
+                 [&](const StickOff&) { pc.gamePort().Unplug(machine::Stick::A); },
+                 [&](const ButtonCommand& button) {
+                   pc.gamePort().SetButton(button.line, button.motion == ButtonMotion::Down);
+                 },
+                 [&](const SnapCommand& snap) {
+                   const std::string error = WriteSnapshot(settings.snapDir, snap.name, pc.vga());
+                   if (error.empty()) return;
+                   messages << "tourrun: script line " << command.line << ": " << error << '\n';
+                   state.snapFailed = true;
+                   pc.RequestQuit();
+                 },
+                 [&](const QuitCommand&) { pc.RequestQuit(); },
+             },
+             command.action);
+}
+
+std::string SecondsText(Nanoseconds time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f s", static_cast<double>(time) / machine::kSecond);
+  return text;
+}
+
+}  // namespace
+
+int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
+                const RunSettings& settings, const std::function<int()>& program,
+                std::ostream& messages) {
+  auto state = std::make_shared<RunState>();
+  ScheduleKeys(host, commands, settings.timeLimit);
+  for (const Command& command : commands) {
+    host.At(command.time, [command, settings, state, &messages](Machine& pc) {
+      if (state->active) Perform(pc, command, settings, *state, messages);
+    });
+  }
+  // After the script's own commands of the same moment.
+  host.At(settings.timeLimit, [state](Machine& pc) {
+    if (!state->active) return;
+    if (!pc.QuitRequested()) state->timedOut = true;
+    pc.RequestQuit();
+  });
+
+  const int status = program();
+  state->active = false;
+
+  for (const Command& command : commands) {
+    if (command.line <= state->lastLineReached) continue;
+    messages << "tourrun: the program ended at " << SecondsText(host.Now())
+             << ", before script line " << command.line << '\n';
+    break;
+  }
+  if (state->timedOut) {
+    messages << "tourrun: time limit of " << SecondsText(settings.timeLimit) << " reached\n";
+    return kTimedOutStatus;
+  }
+  if (state->snapFailed) return kSnapFailedStatus;
+  return status;
+}
+
+}  // namespace tourrun

@@ -1,0 +1,257 @@
+#include "script.h"
+
+#include <array>
+
+#include "platform/machine/game_port.h"
+#include "platform/machine/vga.h"
+
+namespace tourrun {
+
+namespace {
+
+using machine::GamePort;
+using machine::kMillisecond;
+using machine::kSecond;
+using machine::Vga;
+
+constexpr std::size_t kMostWords = 4;
+// Larger counts are refused before they are multiplied into a time.
+constexpr std::int64_t kLargestCount = 1'000'000'000'000;
+// A frame lasts a little over 14 ms; this many frames stays inside kLatestScriptTime.
+constexpr std::int64_t kLargestFrameCount = kLatestScriptTime / (14 * kMillisecond);
+
+struct Words {
+  std::array<std::string_view, kMostWords> word{};
+  std::size_t count = 0;
+  bool tooMany = false;
+};
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+Words SplitWords(std::string_view line) {
+  if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+    line = line.substr(0, hash);
+  }
+  Words words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) break;
+    std::size_t end = i;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (words.count == kMostWords) {
+      words.tooMany = true;
+      break;
+    }
+    words.word[words.count++] = line.substr(i, end - i);
+    i = end;
+  }
+  return words;
+}
+
+bool ValidSnapName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Echoes a word of the script in a message, shortened, with unprintable bytes shown as \xNN.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kLongestEcho = 40;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "'";
+  for (const char c : text.substr(0, kLongestEcho)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0x0F];
+    }
+  }
+  if (text.size() > kLongestEcho) quoted += "...";
+  quoted += '\'';
+  return quoted;
+}
+
+class Parser {
+ public:
+  ScriptParse Run(std::string_view text) {
+    std::size_t start = 0;
+    while (start <= text.size() && !result_.error) {
+      const std::size_t end = text.find('\n', start);
+      const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+      ++line_;
+      ParseLine(text.substr(start, stop - start));
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+    if (result_.error) result_.commands.clear();
+    return std::move(result_);
+  }
+
+ private:
+  void Fail(std::string message) {
+    if (!result_.error) result_.error = ScriptError{line_, std::move(message)};
+  }
+
+  void Emit(Action action) { result_.commands.push_back({time_, line_, std::move(action)}); }
+
+  void Advance(Nanoseconds until) {
+    if (until > kLatestScriptTime) {
+      Fail("script time past its limit of 1000000000 s");
+      return;
+    }
+    time_ = until;
+  }
+
+  bool Expect(const Words& words, std::size_t count, const char* usage) {
+    if (words.count == count && !words.tooMany) return true;
+    Fail(std::string("expected: ") + usage);
+    return false;
+  }
+
+  void ParseLine(std::string_view line) {
+    const Words words = SplitWords(line);
+    if (words.count == 0) return;
+    const std::string_view command = words.word[0];
+    if (command == "wait") return ParseWait(words);
+    if (command == "press") return ParseKey(words, KeyMotion::Press, "press KEY");
+    if (command == "release") return ParseKey(words, KeyMotion::Release, "release KEY");
+    if (command == "tap") return ParseTap(words);
+    if (command == "stick") return ParseStick(words);
+    if (command == "button") return ParseButton(words);
+    if (command == "snap") return ParseSnap(words);
+    if (command == "quit") {
+      if (Expect(words, 1, "quit")) Emit(QuitCommand{});
+      return;
+    }
+    Fail("unknown command " + Quoted(command));
+  }
+
+  void ParseWait(const Words& words) {
+    if (!Expect(words, 3, "wait N ms|s|frames")) return;
+    const std::string_view unit = words.word[2];
+    const bool frames = unit == "frames" || unit == "frame";
+    const std::optional<std::int64_t> count =
+        WholeNumber(words.word[1], frames ? kLargestFrameCount : kLargestCount);
+    if (!count) {
+      Fail("bad count " + Quoted(words.word[1]) + " (a whole number, not too large)");
+      return;
+    }
+    if (frames) return Advance(AfterFrames(time_, *count));
+    Nanoseconds step = 0;
+    if (unit == "ms") {
+      step = kMillisecond;
+    } else if (unit == "s") {
+      step = kSecond;
+    } else {
+      Fail("unknown unit " + Quoted(unit) + " (ms, s or frames)");
+      return;
+    }
+    if (*count > (kLatestScriptTime - time_) / step) {
+      Fail("script time past its limit of 1000000000 s");
+      return;
+    }
+    Advance(time_ + *count * step);
+  }
+
+  std::optional<Key> KeyWord(std::string_view name) {
+    std::optional<Key> key = FindKey(name);
+    if (!key) Fail("unknown key " + Quoted(name));
+    return key;
+  }
+
+  void ParseKey(const Words& words, KeyMotion motion, const char* usage) {
+    if (!Expect(words, 2, usage)) return;
+    if (const std::optional<Key> key = KeyWord(words.word[1])) Emit(KeyCommand{motion, *key});
+  }
+
+  void ParseTap(const Words& words) {
+    if (!Expect(words, 2, "tap KEY")) return;
+    const std::optional<Key> key = KeyWord(words.word[1]);
+    if (!key) return;
+    Emit(KeyCommand{KeyMotion::Press, *key});
+    Advance(AfterFrames(time_, kTapFrames));
+    if (!result_.error) Emit(KeyCommand{KeyMotion::Release, *key});
+  }
+
+  void ParseStick(const Words& words) {
+    if (words.count >= 2 && words.word[1] == "off") {
+      if (Expect(words, 2, "stick off")) Emit(StickOff{});
+      return;
+    }
+    if (!Expect(words, 3, "stick X Y (0-1100) or stick off")) return;
+    const std::optional<std::int64_t> x = WholeNumber(words.word[1], GamePort::kFullDeflection);
+    const std::optional<std::int64_t> y = WholeNumber(words.word[2], GamePort::kFullDeflection);
+    if (!x || !y) {
+      Fail("stick position out of range (0-1100)");
+      return;
+    }
+    Emit(StickAt{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y)});
+  }
+
+  void ParseButton(const Words& words) {
+    if (!Expect(words, 3, "button N down|up")) return;
+    const std::optional<std::int64_t> number = WholeNumber(words.word[1], GamePort::kButtonLines);
+    if (!number || *number < 1) {
+      Fail("bad button " + Quoted(words.word[1]) + " (1-4)");
+      return;
+    }
+    const std::string_view state = words.word[2];
+    if (state != "down" && state != "up") {
+      Fail("bad button state " + Quoted(state) + " (down or up)");
+      return;
+    }
+    Emit(ButtonCommand{static_cast<int>(*number),
+                       state == "down" ? ButtonMotion::Down : ButtonMotion::Up});
+  }
+
+  void ParseSnap(const Words& words) {
+    if (!Expect(words, 2, "snap NAME")) return;
+    if (!ValidSnapName(words.word[1])) {
+      Fail("bad snap name " + Quoted(words.word[1]) +
+           " (letters, digits, '_', '-' and '.', not first)");
+      return;
+    }
+    Emit(SnapCommand{std::string(words.word[1])});
+  }
+
+  ScriptParse result_;
+  Nanoseconds time_ = 0;
+  int line_ = 0;
+};
+
+}  // namespace
+
+ScriptParse ParseScript(std::string_view text) {
+  return Parser().Run(text);
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t largest) {
+  constexpr std::size_t kMostDigits = 18;  // cannot overflow before the comparison
+  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > largest) return std::nullopt;
+  return value;
+}
+
+Nanoseconds AfterFrames(Nanoseconds time, std::int64_t frames) {
+  if (frames <= 0) return time;
+  std::int64_t frame = Vga::FrameAt(time);
+  if (Vga::RetraceEnd(frame) <= time) ++frame;
+  return Vga::RetraceEnd(frame + frames - 1);
+}
+
+}  // namespace tourrun

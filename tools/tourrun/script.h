@@ -1,0 +1,74 @@
+// The tourrun script: one command a line, `#` starts a comment. The parser turns the text into
+// commands stamped with absolute virtual times, or stops at the first bad line with its number
+// and a message. It only reads the text it is given, so any text at all is safe to feed it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "key_names.h"
+#include "platform/machine/clock.h"
+
+namespace tourrun {
+
+using machine::Nanoseconds;
+
+// Script times and time limits stay below this, far inside the clock's range.
+inline constexpr Nanoseconds kLatestScriptTime = 1'000'000'000 * machine::kSecond;
+
+// A tap holds its key for this many ends of vertical retrace.
+inline constexpr std::int64_t kTapFrames = 3;
+
+enum class KeyMotion : std::uint8_t { Press, Release };
+enum class ButtonMotion : std::uint8_t { Down, Up };
+
+struct KeyCommand {
+  KeyMotion motion;
+  Key key;
+};
+struct StickAt {
+  std::uint16_t x;
+  std::uint16_t y;
+};
+struct StickOff {};
+struct ButtonCommand {
+  int line;  // 1..4
+  ButtonMotion motion;
+};
+struct SnapCommand {
+  std::string name;
+};
+struct QuitCommand {};
+
+using Action = std::variant<KeyCommand, StickAt, StickOff, ButtonCommand, SnapCommand, QuitCommand>;
+
+struct Command {
+  Nanoseconds time;
+  int line;  // the script line it came from, counting from 1
+  Action action;
+};
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Commands in script order; their times never decrease.
+struct ScriptParse {
+  std::vector<Command> commands;
+  std::optional<ScriptError> error;
+};
+
+ScriptParse ParseScript(std::string_view text);
+
+// Decimal digits only, at most `largest`.
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t largest);
+
+// The time of the `frames`-th end of vertical retrace after `time` (`time` itself for 0).
+Nanoseconds AfterFrames(Nanoseconds time, std::int64_t frames);
+
+}  // namespace tourrun

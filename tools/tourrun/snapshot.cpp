@@ -1,0 +1,106 @@
+#include "snapshot.h"
+
+#include <png.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace tourrun {
+
+namespace {
+
+using machine::Vga;
+
+constexpr int kRgbBytes = 3;
+constexpr int kRowBytes = Vga::kWidth * kRgbBytes;
+// Fixed, so that the same picture always compresses to the same bytes.
+constexpr int kCompressionLevel = 9;
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out.insert(out.end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+std::vector<std::uint8_t> RgbRows(Screen screen, const Vga::Dac& dac) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(Vga::kVisibleBytes) * kRgbBytes);
+  for (const std::uint8_t index : screen) {
+    const machine::Rgb6& colour = dac[index];
+    rgb.push_back(WidenComponent(colour.red));
+    rgb.push_back(WidenComponent(colour.green));
+    rgb.push_back(WidenComponent(colour.blue));
+  }
+  return rgb;
+}
+
+std::string WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) {
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+  }
+  if (out) return {};
+  return "cannot write " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::uint8_t WidenComponent(std::uint8_t sixBits) {
+  const auto c = static_cast<std::uint8_t>(sixBits & 0x3F);
+  return static_cast<std::uint8_t>((c << 2) | (c >> 4));
+}
+
+std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac) {
+  std::vector<std::uint8_t> rgb = RgbRows(screen, dac);
+  std::vector<std::uint8_t> file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // libpng reports its failures by longjmp; with our own buffer as the sink the only one is
+  // running out of memory, after which there is no snapshot to give.
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &file, AppendBytes, NoFlush);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_IHDR(png, info, Vga::kWidth, Vga::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < Vga::kHeight; ++y) {
+    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * kRowBytes);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                          const Vga& vga) {
+  const Screen screen(vga.Memory().data(), Vga::kVisibleBytes);
+  std::array<std::uint8_t, kPaletteBytes> palette{};
+  std::size_t at = 0;
+  for (const machine::Rgb6& colour : vga.Colours()) {
+    palette[at++] = colour.red;
+    palette[at++] = colour.green;
+    palette[at++] = colour.blue;
+  }
+  const std::vector<std::uint8_t> png = EncodePng(screen, vga.Colours());
+  if (png.empty()) return "cannot encode the picture for " + std::string(name) + ".png";
+  const std::string stem(name);
+  for (const auto& [suffix, bytes] : {std::pair{".png", std::span<const std::uint8_t>(png)},
+                                      std::pair{".pal", std::span<const std::uint8_t>(palette)},
+                                      std::pair{".scr", std::span<const std::uint8_t>(screen)}}) {
+    if (std::string error = WriteFile(folder / (stem + suffix), bytes); !error.empty()) {
+      return error;
+    }
+  }
+  return {};
+}
+
+}  // namespace tourrun

@@ -1,0 +1,31 @@
+// Snapshots of what the display shows: NAME.png (320x200 RGB), NAME.pal (the 256 DAC entries,
+// 6 bits a component, 768 bytes) and NAME.scr (the 64000 visible bytes of display memory).
+// The PNG widens each 6-bit component c to (c << 2) | (c >> 4), so 0 stays 0 and 63 becomes
+// 255. Written by tourrun's `snap`; the same display always gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/vga.h"
+
+namespace tourrun {
+
+inline constexpr std::size_t kPaletteBytes = 768;
+
+using Screen = std::span<const std::uint8_t, machine::Vga::kVisibleBytes>;
+
+std::uint8_t WidenComponent(std::uint8_t sixBits);
+
+// The PNG file's bytes.
+std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac);
+
+// Writes the three files into `folder`. Returns an empty string, or what went wrong.
+std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                          const machine::Vga& vga);
+
+}  // namespace tourrun
