@@ -61,9 +61,10 @@ void SetTimerRate(std::uint16_t rate) {
   machine::DisableInterrupts();
   SlowDivider = rate / kSlowTicksPerSecond;
   DividerCount = 0;
-  // 0 makes the chip count 65536: the firmware's own 18.2 ticks a second.
+  // 0 makes the chip count 65536: the firmware's own 18.2 ticks a second. A rate of 0 has
+  // no divisor; it gets the chip's slowest count rather than a division by zero.
   const std::uint16_t divisor =
-      rate == kFirmwareTimerRate ? 0 : static_cast<std::uint16_t>(kTimerClock / rate);
+      rate == kFirmwareTimerRate || rate == 0 ? 0 : static_cast<std::uint16_t>(kTimerClock / rate);
   machine::Out8(kPitControlPort, kChannel0SquareWave);
   machine::Out8(kPitChannel0Port, static_cast<std::uint8_t>(divisor & 0xFF));
   machine::Out8(kPitChannel0Port, static_cast<std::uint8_t>(divisor >> 8));

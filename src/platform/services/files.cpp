@@ -61,6 +61,11 @@ std::uint16_t OpenErrorCode(int error) {
 }  // namespace
 
 void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordSize) {
+  // Opening a file that is still open starts it afresh instead of losing its handle.
+  if (file.handle != nullptr) {
+    std::fclose(file.handle);
+    --openFiles;
+  }
   file = RecordFile{nullptr, recordSize, std::string(name)};
   if (file.name.empty() || file.name.find_first_of("/\\") != std::string::npos) {
     Fail(kPathNotFound, name);

@@ -26,7 +26,8 @@ Heap& TheHeap() {
 
 std::uint8_t* AllocateBlock(std::size_t n) {
   Heap& heap = TheHeap();
-  if (n > heap.limit - heap.liveBytes) FatalError(kOutOfMemory, "AllocateBlock");
+  // Written so that a limit lowered below what is live cannot wrap round to endless room.
+  if (n > heap.limit || heap.liveBytes > heap.limit - n) FatalError(kOutOfMemory, "AllocateBlock");
   // One byte at least, so every block has an address of its own.
   auto block = std::make_unique<std::uint8_t[]>(n == 0 ? 1 : n);
   std::uint8_t* address = block.get();

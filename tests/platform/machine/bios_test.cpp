@@ -1,0 +1,64 @@
+#include "platform/machine/bios.h"
+
+#include <gtest/gtest.h>
+
+#include "support/headless_test.h"
+
+namespace machine {
+namespace {
+
+using Firmware = tour::testing::HeadlessTest;
+
+std::uint16_t TypedKeyAtHead(const Bios& bios) {
+  return bios.ReadWord(bios.ReadWord(Bios::kKeyboardHead));
+}
+
+TEST_F(Firmware, VectorsHoldTheFirmwareHandlersAtStart) {
+  EXPECT_EQ(GetInterruptVector(Machine::kTimerVector), &FirmwareTimerInterrupt);
+  EXPECT_EQ(GetInterruptVector(Machine::kKeyboardVector), &FirmwareKeyboardInterrupt);
+}
+
+TEST_F(Firmware, TimerHandlerCountsTheTickWordAtTheFirmwareRate) {
+  while (Now() < 10 * kSecond) Halt();
+  EXPECT_EQ(pc.bios().TickCount(), 182u);  // 18.2065 a second
+  EXPECT_FALSE(pc.pic().InService(Machine::kTimerLine)) << "the handler acknowledged";
+}
+
+TEST_F(Firmware, TickWordRollsOverAtMidnight) {
+  pc.bios().WriteWord(Bios::kTickCount, 0x00AF);
+  pc.bios().WriteWord(Bios::kTickCount + 2, 0x0018);
+  pc.bios().TimerTick();
+  EXPECT_EQ(pc.bios().TickCount(), 0u);
+  EXPECT_EQ(pc.bios().ReadByte(Bios::kMidnightFlag), 1);
+}
+
+TEST_F(Firmware, KeyboardHandlerTypesKeysWithTheShiftState) {
+  // a, then Shift+a, then the grey Up key; the releases type nothing.
+  host.KeyBytes(0, {0x1E, 0x9E, 0x2A, 0x1E, 0x9E, 0xAA, 0xE0, 0x48, 0xE0, 0xC8});
+  while (Now() < 30 * kMillisecond) Halt();
+
+  Bios& bios = pc.bios();
+  ASSERT_EQ(bios.KeysWaiting(), 3);
+  EXPECT_EQ(TypedKeyAtHead(bios), 0x1E61);
+  bios.WriteWord(Bios::kKeyboardHead,
+                 static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
+  EXPECT_EQ(TypedKeyAtHead(bios), 0x1E41);
+  bios.WriteWord(Bios::kKeyboardHead,
+                 static_cast<std::uint16_t>(bios.ReadWord(Bios::kKeyboardHead) + 2));
+  EXPECT_EQ(TypedKeyAtHead(bios) >> 8, 0x48);
+  EXPECT_EQ(bios.ReadByte(Bios::kShiftFlags), 0) << "shift released again";
+  EXPECT_FALSE(pc.pic().InService(Machine::kKeyboardLine));
+}
+
+TEST_F(Firmware, FullKeyboardBufferLosesFurtherKeys) {
+  Bios& bios = pc.bios();
+  for (int i = 0; i < 20; ++i) bios.KeyboardCode(0x1E);
+  EXPECT_EQ(bios.KeysWaiting(), 15) << "a 16-word ring holds 15 keys";
+  const std::uint16_t head = bios.ReadWord(Bios::kKeyboardHead);
+  const std::uint16_t tail = bios.ReadWord(Bios::kKeyboardTail);
+  EXPECT_GE(head, Bios::kKeyboardBufferStart);
+  EXPECT_LT(tail, Bios::kKeyboardBufferEnd);
+}
+
+}  // namespace
+}  // namespace machine
