@@ -59,13 +59,15 @@ Canvas Smooth3x(const BaseGlyph& base) {
 }  // namespace
 
 Canvas Glyph7x9(const BaseGlyph& base) {
-  // Value 1 is the face, 2 the lower edge of each stroke, 3 a shadow cast down
-  // and to the right; the screens light value 1 brightest.
+  // Value 1 is the face, 2 the foot of each upright stroke, 3 a shadow cast
+  // down and to the right; the screens light value 1 brightest.
   Canvas glyph = MakeCanvas(Font7x9Shape.width, Font7x9Shape.height);
   for (int row = 0; row < Font7x9Shape.height; ++row)
     for (int column = 0; column < Font7x9Shape.width; ++column) {
-      if (Ink(base, column, row))
-        PutPixel(glyph, column, row, Ink(base, column, row + 1) ? 1 : 2);
+      if (Ink(base, column, row)) {
+        const bool foot = Ink(base, column, row - 1) && !Ink(base, column, row + 1);
+        PutPixel(glyph, column, row, foot ? 2 : 1);
+      }
       else if (Ink(base, column - 1, row - 1))
         PutPixel(glyph, column, row, 3);
     }
@@ -73,13 +75,13 @@ Canvas Glyph7x9(const BaseGlyph& base) {
 }
 
 Canvas Glyph7x8(const BaseGlyph& base) {
-  // Brightest at the top, two rows per step down the ramp, and a dark right
-  // edge on every stroke so the letters read on busy pictures.
+  // Brightest at the top, darkening down the letter, and a dark right edge
+  // on every stroke so the letters read on busy pictures.
   Canvas glyph = MakeCanvas(Font7x8Shape.width, Font7x8Shape.height);
   for (int row = 0; row < Font7x8Shape.height; ++row)
     for (int column = 0; column < Font7x8Shape.width; ++column) {
       if (Ink(base, column, row))
-        PutPixel(glyph, column, row, static_cast<Byte>(ShadedFontMaxValue - row / 2));
+        PutPixel(glyph, column, row, static_cast<Byte>(ShadedFontMaxValue - row * 5 / 7));
       else if (Ink(base, column - 1, row))
         PutPixel(glyph, column, row, 1);
     }
@@ -99,17 +101,20 @@ Canvas Glyph26x22(const BaseGlyph& base) {
       PutPixel(glyph, column, target, PixelAt(big, column, row));
     ++target;
   }
-  // Bevel: lit from the upper left (7), shaded on the lower right (2), the
-  // face between darkening from 6 to 4 down the letter.
+  // Bevel: lit from the upper left (7), shaded on the lower right (2, its
+  // outer corners 1), the face between darkening from 6 to 3 down the letter.
   Canvas shaded = MakeCanvas(glyph.width, glyph.height);
   for (int row = 0; row < glyph.height; ++row)
     for (int column = 0; column < glyph.width; ++column) {
       if (PixelAt(glyph, column, row) == 0) continue;
-      Byte value = static_cast<Byte>(6 - row * 3 / glyph.height);
+      const bool openRight = PixelAt(glyph, column + 1, row) == 0;
+      const bool openBelow = PixelAt(glyph, column, row + 1) == 0;
+      Byte value = static_cast<Byte>(6 - row * 4 / glyph.height);
       if (PixelAt(glyph, column - 1, row) == 0 || PixelAt(glyph, column, row - 1) == 0)
         value = ShadedFontMaxValue;
-      else if (!InCanvas(glyph, column + 1, row + 1) || PixelAt(glyph, column + 1, row) == 0 ||
-               PixelAt(glyph, column, row + 1) == 0)
+      else if (openRight && openBelow)
+        value = 1;
+      else if (openRight || openBelow)
         value = 2;
       PutPixel(shaded, column, row, value);
     }

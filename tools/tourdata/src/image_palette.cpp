@@ -34,6 +34,6 @@ Palette TintedBrown(const Palette& palette) {
   return tinted;
 }
 
-int Brightness(Rgb colour) { return colour.red * 3 + colour.green * 6 + colour.blue; }
+int Brightness(Rgb colour) { return colour.red * 299 + colour.green * 587 + colour.blue * 114; }
 
 }  // namespace tourdata

@@ -15,7 +15,7 @@ void SetGradient(Palette& palette, int first, int count, std::initializer_list<R
 // (g, g/2, g/4) of its grey level g.
 Palette TintedBrown(const Palette& palette);
 
-// Perceived brightness, 0..63 scale times 10, for ordering and tests.
+// Perceived brightness (luma weights, times 1000), for ordering colours.
 int Brightness(Rgb colour);
 
 }  // namespace tourdata

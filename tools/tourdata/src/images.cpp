@@ -47,6 +47,9 @@ FullScreenImage DrawPresents() {
   SetGradient(image.palette, SunriseRamp.first, SunriseRamp.count,
               {{1, 1, 6}, {8, 3, 18}, {22, 6, 26}, {40, 12, 18}, {54, 26, 10}, {62, 44, 18},
                {63, 58, 40}, {63, 63, 58}});
+  // Blending hues can dip in brightness by a step; sort the few that do.
+  std::stable_sort(image.palette.begin() + SunriseRamp.first, image.palette.end(),
+                   [](Rgb a, Rgb b) { return Brightness(a) < Brightness(b); });
   constexpr int SunX = 160, SunY = 128, SunRadius = 44, Horizon = 128;
   PaintScreen(image.pixels, [&](int x, int y) {
     const int glow = std::max(0, 140 - Distance(x, y * 2, SunX, SunY * 2) / 2);
@@ -202,7 +205,8 @@ FullScreenImage DrawSlotGrid() {
   SetSlotPalette(image.palette);
   constexpr int Horizon = 72;
   PaintScreen(image.pixels, [](int x, int y) {
-    if (y < Horizon) return Dither(SlotDark, 40 + y * 2, x, y);
+    // The sky above the grid drifts in slow bands; the floor's lines glow.
+    if (y < Horizon) return Cycling(y * 3 / 2 + Sin1024(x * 2) / 128);
     const int depth = 4096 / (y - Horizon + 4);  // distance along the floor
     const int across = (x - W / 2) * depth / 64;
     const bool line = (depth % 32) < 3 || (((across % 40) + 40) % 40) < 2 + (200 - std::min(depth, 200)) / 60;
