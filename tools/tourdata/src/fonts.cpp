@@ -97,8 +97,10 @@ Canvas Glyph26x22(const BaseGlyph& base) {
   int target = 0;
   for (int row = 0; row < big.height && target < glyph.height; ++row) {
     if (row == DroppedRows[0] || row == DroppedRows[1]) continue;
-    for (int column = 0; column < big.width; ++column)
-      PutPixel(glyph, column, target, PixelAt(big, column, row));
+    // Upright strokes a pixel heavier than the cross strokes, as titles have.
+    for (int column = 0; column <= big.width; ++column)
+      if (PixelAt(big, column, row) != 0 || PixelAt(big, column - 1, row) != 0)
+        PutPixel(glyph, column, target, 1);
     ++target;
   }
   // Bevel: lit from the upper left (7), shaded on the lower right (2, its

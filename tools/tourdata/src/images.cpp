@@ -50,13 +50,14 @@ FullScreenImage DrawPresents() {
   // Blending hues can dip in brightness by a step; sort the few that do.
   std::stable_sort(image.palette.begin() + SunriseRamp.first, image.palette.end(),
                    [](Rgb a, Rgb b) { return Brightness(a) < Brightness(b); });
-  constexpr int SunX = 160, SunY = 128, SunRadius = 44, Horizon = 128;
+  constexpr int SunX = 160, SunY = 104, SunRadius = 40, Horizon = 128;
   PaintScreen(image.pixels, [&](int x, int y) {
     const int glow = std::max(0, 140 - Distance(x, y * 2, SunX, SunY * 2) / 2);
     int level = 20 + y * 110 / Horizon + glow;
     if (y < 70 && HashBelow(x, y, 61, 1000) < 3) level = 170 + HashBelow(x, y, 62, 60);
     const int d = Distance(x, y, SunX, SunY);
-    const bool slit = y > SunY - 24 && (y - (SunY - 24)) % 7 < (y - (SunY - 24)) / 7 + 1;
+    // Slits across the lower half of the sun, widening downwards.
+    const bool slit = y > SunY - 4 && (y - (SunY - 4)) % 7 < (y - (SunY - 4)) / 7 + 1;
     if (d <= SunRadius && !slit) level = 250 - (SunY - y) * 50 / SunRadius;
     if (d == SunRadius + 14 || d == SunRadius + 15) level = std::max(level, 190);
     return Dither(SunriseRamp, level, x, y);
@@ -78,11 +79,7 @@ FullScreenImage DrawPresents() {
     for (int i = 0; i <= height; ++i)
       FillRect(image.pixels, px + (i * i) / (height * 6), base - i, 3, 1, SunriseRamp.first + 2);
     const int topX = px + height / 6, topY = base - height;
-    for (int frond = 0; frond < 7; ++frond) {
-      const int angle = 200 + frond * 25;
-      ThickLine(image.pixels, topX, topY, topX + 22 * Cos1024(angle) / 1024,
-                topY - 12 * Sin1024(angle) / 1024 + 8, 1, SunriseRamp.first + 1);
-    }
+    PaintPalmCrown(image.pixels, topX, topY, 22, SunriseRamp.first + 1, SunriseRamp.first + 1);
   }
   return image;
 }
@@ -92,14 +89,29 @@ constexpr Ramp IceRamp{19, 45};
 constexpr Ramp SlabRamp{64, 46};
 constexpr Ramp FrostRamp{118, 10};
 
+// A range of peaks: faces turned to the light (from the left) are bright,
+// the others in shade, and the crest line carries snow.
 void PaintIceMountains(Canvas& c, Ramp ice, int baseY, int seed) {
+  auto mass = [&](int x) { return Triangle(x + seed * 13, 96) * 3 / 4 + Triangle(x + seed * 7, 34) / 2; };
   for (int x = 0; x < W; ++x) {
-    const int peaks = Triangle(x + seed * 13, 64) + Triangle(x + seed * 7, 23) / 2;
-    const int top = baseY - peaks;
-    for (int y = top; y < H; ++y) {
-      const bool litFace = ((x + seed * 17) % 64) < 32;
-      const int level = (litFace ? 200 : 110) - (y - top) * 2 + ValueNoise(x, y, 8, std::uint32_t(seed)) / 6;
+    const int crest = baseY - mass(x) - Triangle(x + seed * 3, 12) / 3;
+    const bool lit = mass(x + 4) >= mass(x - 4);  // over a span: the integer steps jitter
+    for (int y = crest; y < H; ++y) {
+      const int below = y - crest;
+      const int level = (below < 3 ? 250 : lit ? 190 : 95) - below * 2 +
+                        ValueNoise(x, y, 8, std::uint32_t(seed)) / 8;
       PutPixel(c, x, y, Dither(ice, level, x, y));
+    }
+  }
+}
+
+void PaintIcicles(Canvas& c, Ramp frost) {
+  for (int x = 2; x < W; x += 7 + HashBelow(x, 1, 63, 5)) {
+    const int length = 5 + HashBelow(x, 0, 63, 20);
+    for (int y = 0; y < length; ++y) {
+      const int width = 3 - y * 3 / length;
+      for (int dx = 0; dx < std::max(width, 1); ++dx)
+        PutPixel(c, x + dx, y, Dither(frost, 230 - y * 6 - dx * 40, x + dx, y));
     }
   }
 }
@@ -114,18 +126,12 @@ FullScreenImage DrawMainMenu() {
   SetGradient(image.palette, FrostRamp.first, FrostRamp.count, {{40, 52, 60}, {63, 63, 63}});
   SetCyclingRamp(image.palette, {4, 10, 22}, {26, 50, 58});
   PaintScreen(image.pixels, [](int x, int y) {
-    // Curtains of light leaning across the sky; the rotation makes them run.
-    return Cycling(x / 2 + y / 3 + 10 * Sin1024(x * 3 + y * 2) / 1024);
+    // Curtains of light hanging in folds; the rotation makes them ripple along.
+    return Cycling(x * 2 / 3 + y / 4 + 16 * Sin1024(y * 3 + x / 2) / 1024);
   });
-  PaintIceMountains(image.pixels, IceRamp, 176, 3);
-  PaintIceMountains(image.pixels, IceRamp, 196, 5);
-  // Icicles along the top edge.
-  for (int x = 0; x < W; x += 3) {
-    const int length = 4 + HashBelow(x, 0, 63, 18);
-    for (int y = 0; y < length; ++y)
-      PutPixel(image.pixels, x + (y > length / 2 ? 1 : 0), y,
-               Dither(FrostRamp, 220 - y * 10, x, y));
-  }
+  PaintIceMountains(image.pixels, IceRamp, 170, 3);
+  PaintIceMountains(image.pixels, IceRamp, 194, 5);
+  PaintIcicles(image.pixels, FrostRamp);
   // A frosted slab behind the three items.
   constexpr int SlabX = 100, SlabY = 60, SlabW = 120, SlabH = 66;
   for (int y = SlabY; y < SlabY + SlabH; ++y)
@@ -210,7 +216,8 @@ FullScreenImage DrawSlotGrid() {
     const int depth = 4096 / (y - Horizon + 4);  // distance along the floor
     const int across = (x - W / 2) * depth / 64;
     const bool line = (depth % 32) < 3 || (((across % 40) + 40) % 40) < 2 + (200 - std::min(depth, 200)) / 60;
-    if (line) return Cycling(depth * 2);  // the rotation runs the glow towards the viewer
+    // The rotation runs the glow towards the viewer; far off the lines fade.
+    if (line && depth < 300) return Cycling(depth * 2);
     return Dither(SlotDark, 30 + (y - Horizon) / 3, x, y);
   });
   FillRect(image.pixels, 0, Horizon - 1, W, 1, 28 + 5);
@@ -227,7 +234,7 @@ FullScreenImage DrawSlotWarp() {
     const int angle = AngleDegrees(x - CentreX, y - CentreY);
     // Depth from the radius plus a twist from the angle: a spiral the palette
     // rotation pulls into the middle.
-    const int phase = 2400 / r + angle * 64 / 360;
+    const int phase = 6000 / r + r / 3 + angle * 256 / 360;
     if (r < 24) return Dither(SlotDark, (r - 10) * 10, x, y);
     return Cycling(phase);
   });

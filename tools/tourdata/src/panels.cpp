@@ -119,8 +119,8 @@ Canvas DrawOverlayScreen() {
     FillRect(screen, left, MenuPanelHeight - 1 - r, MenuPanelWidth, 1, BarRows[r]);
   }
   Bevel(screen, left + 2, 6, MenuPanelWidth - 4, MenuPanelHeight - 12, Grey.first + 3, Shadow.first);
-  Bevel(screen, left + 8, 6, MenuPanelWidth - 16, 18, Grey.first + 2, Shadow.first);
-  FillRect(screen, left + 9, 7, MenuPanelWidth - 18, 16, NightBlue1);
+  Bevel(screen, left + 8, 7, MenuPanelWidth - 16, 19, Grey.first + 2, Shadow.first);
+  FillRect(screen, left + 9, 8, MenuPanelWidth - 18, 17, NightBlue1);
   for (int x = left + 12; x < ScreenWidth - 12; x += 6) {
     PutPixel(screen, x, 29, Grey.first + 2);
     PutPixel(screen, x + 3, 188, Grey.first + 2);

@@ -47,4 +47,23 @@ Byte Dither(Ramp ramp, int level, int x, int y) {
   return static_cast<Byte>(ramp.first + std::min(scaled / 16, ramp.count - 1));
 }
 
+// Fronds arch out from the crown and droop at their tips, leaflets hanging
+// from each; every frond is a quadratic curve walked in sixteen steps.
+void PaintPalmCrown(Canvas& c, int x, int y, int length, Byte rib, Byte leaf) {
+  constexpr int Fronds[][2] = {{-10, 7}, {-7, 2}, {-3, -2}, {3, -2}, {7, 2}, {10, 7}, {-1, -5}};
+  for (const auto& f : Fronds) {
+    const int controlX = x + f[0] * length / 12, controlY = y - 9 + f[1];
+    const int endX = x + f[0] * length / 9, endY = y + f[1] + 4;
+    for (int step = 0; step <= 16; ++step) {
+      const int a = 16 - step, b = step;
+      const int px = (a * a * x + 2 * a * b * controlX + b * b * endX) / 256;
+      const int py = (a * a * y + 2 * a * b * controlY + b * b * endY) / 256;
+      const int leaflet = step < 3 ? 0 : 1 + (step % 2) + (8 - std::abs(step - 9)) * length / 60;
+      DrawLine(c, px, py + 1, px + (f[0] > 0 ? 1 : -1), py + 1 + leaflet, leaf);
+      PutPixel(c, px, py, rib);
+    }
+  }
+  FillEllipse(c, x, y + 1, 2, 2, leaf);
+}
+
 }  // namespace tourdata

@@ -19,4 +19,8 @@ int Triangle(int value, int period);
 // ramp of a few entries still shades smoothly.
 Byte Dither(Ramp ramp, int level, int x, int y);
 
+// A palm's crown seen from the side: fronds of the given length (about 20
+// for a tree on screen) arching out from (x, y), ribs and leaflets inked apart.
+void PaintPalmCrown(Canvas& canvas, int x, int y, int length, Byte rib, Byte leaf);
+
 }  // namespace tourdata

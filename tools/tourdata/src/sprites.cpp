@@ -49,7 +49,7 @@ constexpr LegArt LegsFrontStanding = {
     "......kppkkppk......", "......kpPkkpPk......", "......kookkook......",
     "......kkk..kkk......"};
 constexpr LegArt LegsFrontStride = {
-    "......kppkkook......", "......kpPk.kk.......", "......kook..........",
+    "......kppkkook......", "......kpPkkkkk......", "......kook..........",
     "......kkk..........."};
 constexpr LegArt LegsSideStanding = {
     ".......kppppk.......", ".......kpPPpk.......", ".......kooook.......",

@@ -53,7 +53,7 @@ void Paint(Canvas& c, Shade shade) {
 void PaintSand(Canvas& c, std::uint32_t seed = 1) {
   Paint(c, [&](int x, int y) {
     const int grain = HashBelow(x, y, seed, 100);
-    int entry = Sand.first + 2 + TileNoise(x, y, 5, seed) * 3 / 256;
+    int entry = Sand.first + 4 + TileNoise(x, y, 5, seed) * 3 / 256;
     if (grain < 7) entry -= 1;
     if (grain > 95) entry += 1;
     return static_cast<Byte>(entry);
@@ -125,12 +125,13 @@ void PaintGrass(Canvas& c, std::uint32_t seed = 7) {
 
 void PaintTufts(Canvas& c) {
   PaintSand(c, 8);
-  constexpr int Tufts[][2] = {{4, 5}, {14, 8}, {7, 15}};
+  constexpr int Tufts[][2] = {{4, 7}, {14, 9}, {8, 17}};
   for (const auto& t : Tufts)
     for (int blade = -2; blade <= 2; ++blade) {
-      const int height = 4 - std::abs(blade);
-      DrawLine(c, t[0] + blade / 2, t[1], t[0] + blade, t[1] - height, Green.first + 4 + blade % 2);
-      PutPixel(c, t[0] + blade, t[1] + 1, Sand.first);
+      const int height = 2 + (2 - std::abs(blade)) + HashBelow(t[0], blade, 8, 2);
+      const int lean = blade < 0 ? -1 : blade > 0 ? 1 : 0;
+      const Byte colour = static_cast<Byte>(blade % 2 == 0 ? Green.first + 4 : DarkGreen.first + 4);
+      DrawLine(c, t[0] + blade, t[1], t[0] + blade + lean, t[1] - height, colour);
     }
 }
 
@@ -196,19 +197,15 @@ void PaintRound(Canvas& c, int cx, int cy, int rx, int ry, Ramp ramp) {
 
 void PaintPalm(Canvas& c) {
   PaintGrass(c, 11);
-  CastShadow(c, 12, 17, 7, 2, DarkGreen.first + 1);
-  for (int y = 8; y <= 18; ++y) {
-    const int x = 9 + (18 - y) / 6;
+  CastShadow(c, 12, 17, 8, 2, DarkGreen.first + 1);
+  for (int y = 7; y <= 18; ++y) {
+    const int x = 9 + (18 - y) / 5;
     FillRect(c, x, y, 3, 1, (y % 3 == 0) ? Wood.first : Wood.first + 2);
     PutPixel(c, x, y, Wood.first + 4);
   }
-  constexpr int Fronds[][2] = {{1, 6}, {3, 12}, {19, 5}, {18, 11}, {7, 0}, {14, 0}, {11, 13}};
-  for (const auto& f : Fronds) {
-    ThickLine(c, 11, 6, f[0], f[1], 1, Green.first + 3);
-    DrawLine(c, 11, 5, f[0], f[1] - 1, Green.first + 7);
-  }
-  FillRect(c, 10, 6, 3, 2, Brown.first + 1);
-  PutPixel(c, 10, 6, Brown.first + 4);
+  PaintPalmCrown(c, 11, 6, 14, Green.first + 8, Green.first + 3);
+  PutPixel(c, 10, 7, Brown.first + 2);
+  PutPixel(c, 12, 8, Brown.first + 2);
 }
 
 void PaintBush(Canvas& c) {
