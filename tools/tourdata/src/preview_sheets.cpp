@@ -1,7 +1,5 @@
 #include "preview_sheets.h"
 
-#include <png.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -10,6 +8,8 @@
 #include "glyphs.h"
 #include "image_palette.h"
 #include "panels.h"
+#include "png_sheet.h"
+#include "preview_screens.h"
 #include "sprites.h"
 #include "tiles.h"
 #include "town_map.h"
@@ -17,59 +17,6 @@
 
 namespace tourdata {
 namespace {
-
-// A full-colour picture for the sheets, 8 bits per component.
-struct Sheet {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-Sheet MakeSheet(int width, int height, Rgb background) {
-  Sheet sheet{width, height, {}};
-  sheet.rgb.resize(std::size_t(width) * std::size_t(height) * 3);
-  for (std::size_t i = 0; i < sheet.rgb.size(); i += 3) {
-    sheet.rgb[i] = std::uint8_t(background.red * 255 / MaxComponent);
-    sheet.rgb[i + 1] = std::uint8_t(background.green * 255 / MaxComponent);
-    sheet.rgb[i + 2] = std::uint8_t(background.blue * 255 / MaxComponent);
-  }
-  return sheet;
-}
-
-void PutRgb(Sheet& sheet, int x, int y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height) return;
-  const std::size_t at = (std::size_t(y) * std::size_t(sheet.width) + std::size_t(x)) * 3;
-  sheet.rgb[at] = std::uint8_t(colour.red * 255 / MaxComponent);
-  sheet.rgb[at + 1] = std::uint8_t(colour.green * 255 / MaxComponent);
-  sheet.rgb[at + 2] = std::uint8_t(colour.blue * 255 / MaxComponent);
-}
-
-// Pastes an indexed canvas, each pixel scale x scale; with see-through set,
-// colour 0 leaves the sheet as it is.
-void Paste(Sheet& sheet, const Canvas& canvas, const Palette& palette, int x, int y, int scale,
-           bool seeThrough = false) {
-  for (int row = 0; row < canvas.height; ++row)
-    for (int column = 0; column < canvas.width; ++column) {
-      const Byte value = PixelAt(canvas, column, row);
-      if (seeThrough && value == 0) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < scale; ++dx)
-          PutRgb(sheet, x + column * scale + dx, y + row * scale + dy, palette[value]);
-    }
-}
-
-bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(sheet.width);
-  image.height = png_uint_32(sheet.height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.string().c_str(), 0, sheet.rgb.data(), 0, nullptr)) {
-    error = "cannot write " + path.string() + ": " + image.message;
-    return false;
-  }
-  return true;
-}
 
 void SetEntries(Palette& palette, int first, int count, Rgb (*colour)(int k)) {
   for (int k = 0; k < count; ++k) palette[std::size_t(first + k)] = colour(k);
@@ -222,25 +169,7 @@ bool WriteMapSheet(const std::filesystem::path& folder, std::string& error) {
 }
 
 bool WriteWalkViewSheet(const std::filesystem::path& folder, std::string& error) {
-  // The first frame of the walk: the window of tiles round the start cell,
-  // the hero standing, the overlay on top.
-  const TownMap& map = EmbeddedTownMap();
-  Canvas screen = MakeCanvas(ScreenWidth, ScreenHeight);
-  for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 8; ++j) {
-      const Byte tile = map.tiles[MapOffset(StartColumn - 5 + i, StartRow - 5 + j)];
-      Blit(screen, FromPicture(DrawTile(static_cast<Tile>(std::min<std::size_t>(tile, DrawnTiles - 1)))),
-           CellSize * i, CellSize * j);
-    }
-  BlitTransparent(screen, FromPicture(DrawHero(Facing::Down, StridePhase::Standing)), 100, 95, 0);
-  BlitTransparent(screen, DrawOverlayScreen(), 0, 0, 0);
-  const Canvas overlay = DrawOverlayScreen();
-  for (const PanelPiece& piece : OverlayPieces)
-    for (int y = piece.y; y < piece.y + piece.height; ++y)
-      for (int x = piece.x; x < piece.x + piece.width; ++x) PutPixel(screen, x, y, PixelAt(overlay, x, y));
-  Sheet sheet = MakeSheet(ScreenWidth * 2, ScreenHeight * 2, {});
-  Paste(sheet, screen, MirrorWalkPalette(), 0, 0, 2);
-  return SavePng(sheet, folder / "walk_view.png", error);
+  return SaveIndexedPng(ComposeWalkView(), MirrorWalkPalette(), 2, folder / "walk_view.png", error);
 }
 
 }  // namespace
@@ -307,7 +236,7 @@ bool WritePreviewSheets(const std::string& folder, std::string& error) {
   const std::filesystem::path path(folder);
   return WriteImageSheets(path, error) && WriteTileSheet(path, error) && WriteSpriteSheet(path, error) &&
          WritePanelSheet(path, error) && WriteFontSheet(path, error) && WriteMapSheet(path, error) &&
-         WriteWalkViewSheet(path, error);
+         WriteWalkViewSheet(path, error) && WriteScreenPreviews(folder, error);
 }
 
 }  // namespace tourdata

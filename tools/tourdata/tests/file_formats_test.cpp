@@ -67,14 +67,15 @@ TEST(DataPack, ToolRejectsAMissingFolderArgumentAndWritesSheets) {
   EXPECT_NE(RunTool("--sheets"), 0);
   const fs::path sheets = FreshFolder("sheets");
   ASSERT_EQ(RunTool("--sheets " + sheets.string()), 0);
-  std::size_t pngs = 0;
-  for (const auto& entry : fs::directory_iterator(sheets)) {
-    const Bytes bytes = ReadWhole(entry.path());
-    ASSERT_GT(bytes.size(), 8u);
-    EXPECT_EQ(bytes[1], 'P') << entry.path();  // "\x89PNG"
-    ++pngs;
+  std::set<std::string> expected = {"tiles.png", "hero_and_rain.png", "panels.png", "fonts.png", "map.png",
+                                    "walk_view.png", "screen_walk.png", "screen_main_menu.png"};
+  for (const auto& [name, size] : ExpectedSizes)
+    if (size == 64769) expected.insert("image_" + name + ".png");
+  for (const std::string& name : expected) {
+    const Bytes bytes = ReadWhole(sheets / name);
+    ASSERT_GT(bytes.size(), 8u) << name;
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << name;
   }
-  EXPECT_EQ(pngs, std::size(AllScreenImages) + 6);
   fs::remove_all(sheets);
 }
 

@@ -1,0 +1,18 @@
+// Whole screens as the game composes them (pictures, panels, texts in our
+// fonts), for judging how the data pack reads together. The text drawing here
+// follows the game's rules only as far as a preview needs.
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+namespace tourdata {
+
+// The first frame of the walk: tiles round the start cell, the hero, the overlay.
+Canvas ComposeWalkView();
+
+// Writes screen_*.png into the folder; returns false with a message on a fault.
+bool WriteScreenPreviews(const std::string& folder, std::string& error);
+
+}  // namespace tourdata
