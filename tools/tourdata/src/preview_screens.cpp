@@ -168,7 +168,7 @@ bool StatusScreen(const std::filesystem::path& folder, std::string& error) {
 
 bool WalkScreen(const std::filesystem::path& folder, std::string& error) {
   // The walk with the in-game menu open and the talk box up.
-  Canvas screen = ComposeWalkView();
+  Canvas screen = ComposeWalkView(StartColumn, StartRow);
   const Font font = LoadFont(Font7x9Shape);
   constexpr std::string_view Items[] = {"Move", "Stock", "Magic", "Equipment", "Status",
                                         "Rod",  "Options", "Files", "Map", "Quit"};
@@ -196,12 +196,12 @@ bool WalkScreen(const std::filesystem::path& folder, std::string& error) {
 
 }  // namespace
 
-Canvas ComposeWalkView() {
+Canvas ComposeWalkView(int column, int row) {
   const TownMap& map = EmbeddedTownMap();
   Canvas screen = MakeCanvas(ScreenWidth, ScreenHeight);
   for (int i = 1; i <= 9; ++i)
     for (int j = 1; j <= 8; ++j) {
-      const Byte tile = map.tiles[MapOffset(StartColumn - 5 + i, StartRow - 5 + j)];
+      const Byte tile = map.tiles[MapOffset(column - 5 + i, row - 5 + j)];
       Blit(screen, FromPicture(DrawTile(static_cast<Tile>(std::min<std::size_t>(tile, DrawnTiles - 1)))),
            CellSize * i, CellSize * j);
     }

@@ -9,8 +9,9 @@
 
 namespace tourdata {
 
-// The first frame of the walk: tiles round the start cell, the hero, the overlay.
-Canvas ComposeWalkView();
+// A standing frame of the walk with the hero on the given cell: the tiles
+// round him, the hero, the overlay.
+Canvas ComposeWalkView(int column, int row);
 
 // Writes screen_*.png into the folder; returns false with a message on a fault.
 bool WriteScreenPreviews(const std::string& folder, std::string& error);

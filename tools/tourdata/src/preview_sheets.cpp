@@ -168,8 +168,14 @@ bool WriteMapSheet(const std::filesystem::path& folder, std::string& error) {
   return SavePng(sheet, folder / "map.png", error);
 }
 
-bool WriteWalkViewSheet(const std::filesystem::path& folder, std::string& error) {
-  return SaveIndexedPng(ComposeWalkView(), MirrorWalkPalette(), 2, folder / "walk_view.png", error);
+bool WriteWalkViewSheets(const std::filesystem::path& folder, std::string& error) {
+  // Standing frames at the start, by the pond and inside the tavern.
+  const struct { int column, row; const char* name; } views[] = {
+      {StartColumn, StartRow, "walk_view.png"}, {30, 20, "walk_view_pond.png"}, {75, 13, "walk_view_tavern.png"}};
+  for (const auto& view : views)
+    if (!SaveIndexedPng(ComposeWalkView(view.column, view.row), MirrorWalkPalette(), 2, folder / view.name, error))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -236,7 +242,7 @@ bool WritePreviewSheets(const std::string& folder, std::string& error) {
   const std::filesystem::path path(folder);
   return WriteImageSheets(path, error) && WriteTileSheet(path, error) && WriteSpriteSheet(path, error) &&
          WritePanelSheet(path, error) && WriteFontSheet(path, error) && WriteMapSheet(path, error) &&
-         WriteWalkViewSheet(path, error) && WriteScreenPreviews(folder, error);
+         WriteWalkViewSheets(path, error) && WriteScreenPreviews(folder, error);
 }
 
 }  // namespace tourdata
