@@ -47,7 +47,7 @@ inline constexpr std::size_t TileCount = 256;
 inline constexpr std::size_t HeroFileBytes = HeroPictures * PictureBytes;
 inline constexpr std::size_t RainFileBytes = RainPictures * PictureBytes;
 inline constexpr std::size_t TileSetFileBytes = TileCount * PictureBytes;
-static_assert(RainFileBytes == 4800 && TileSetFileBytes == 102400);
+static_assert(HeroFileBytes == 4800 && RainFileBytes == 4800 && TileSetFileBytes == 102400);
 
 inline constexpr int MapSide = 180;
 inline constexpr std::size_t MapLayerBytes = std::size_t{MapSide} * MapSide;

@@ -573,7 +573,7 @@ void PaintRoomWallShelf(Canvas& c) {
                                             item.width / 2, item.height / 2, item.ramp);
   constexpr Ramp Books[] = {Green, Blue, Purple, Red, Steel};
   for (int b = 0; b < 10; ++b)
-    FillRect(c, 2 + b * 2 - (b > 4 ? 0 : 0), 10 + b % 2, 2, 4 - b % 2, Books[b % 5].At(128 + (b % 2) * 80));
+    FillRect(c, 2 + b * 2, 10 + b % 2, 2, 4 - b % 2, Books[b % 5].At(128 + (b % 2) * 80));
 }
 
 void PaintRoomExit(Canvas& c) {

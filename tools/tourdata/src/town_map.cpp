@@ -51,7 +51,8 @@ std::optional<Byte> Attribute(const std::vector<std::string_view>& words, std::s
   if (words.size() == first + 1 && words[first] == "blocked") return AttributeBlocked;
   if (words.size() != first + 2) return std::nullopt;
   const std::optional<int> code = Number(words[first + 1]);
-  if (!code || !IsDoorCode(static_cast<Byte>(*code)) || *code > LastDoorCode) return std::nullopt;
+  if (!code || *code < FirstDoorCode || *code > LastDoorCode || !IsDoorCode(static_cast<Byte>(*code)))
+    return std::nullopt;
   if (words[first] == "door") return static_cast<Byte>(*code);
   if (words[first] == "marker") return static_cast<Byte>(*code + 1);
   return std::nullopt;

@@ -195,6 +195,8 @@ TEST(TownMapText, FaultsNameTheirLine) {
       {"legend . sandy walk\n", "line 1: no tile is called \"sandy\""},
       {"legend . sand door 3\n", "line 1: the attribute"},
       {"legend . sand marker 32\n", "line 1: the attribute"},
+      {"legend . sand door 258\n", "line 1: the attribute"},
+      {"legend . sand door\n", "line 1: the attribute"},
       {legend + "legend . grass walk\n", "line 4: '.' is in the legend twice"},
       {legend + "fill #\nat 178 0\n...\n", "line 6: the grid runs past"},
       {legend + "fill #\nat 0 0\n..\n\nat 1 0\n..\n", "line 9: this row overlaps"},
