@@ -35,16 +35,15 @@ void FrameRect(Canvas& canvas, int x, int y, int width, int height, Byte value) 
   FillRect(canvas, x + width - 1, y, 1, height, value);
 }
 
+bool InEllipse(int dx, int dy, int rx, int ry) {
+  const long long width = 2LL * rx + 1, height = 2LL * ry + 1;
+  return 4LL * dx * dx * height * height + 4LL * dy * dy * width * width <= width * width * height * height;
+}
+
 void FillEllipse(Canvas& canvas, int cx, int cy, int rx, int ry, Byte value) {
-  if (rx <= 0 || ry <= 0) {
-    PutPixel(canvas, cx, cy, value);
-    return;
-  }
-  const long long rx2 = static_cast<long long>(rx) * rx;
-  const long long ry2 = static_cast<long long>(ry) * ry;
   for (int dy = -ry; dy <= ry; ++dy)
     for (int dx = -rx; dx <= rx; ++dx)
-      if (dx * dx * ry2 + dy * dy * rx2 <= rx2 * ry2) PutPixel(canvas, cx + dx, cy + dy, value);
+      if (InEllipse(dx, dy, rx, ry)) PutPixel(canvas, cx + dx, cy + dy, value);
 }
 
 void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Byte value) {

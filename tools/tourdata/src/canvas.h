@@ -22,6 +22,9 @@ Byte PixelAt(const Canvas& canvas, int x, int y);  // 0 outside
 void PutPixel(Canvas& canvas, int x, int y, Byte value);
 void FillRect(Canvas& canvas, int x, int y, int width, int height, Byte value);
 void FrameRect(Canvas& canvas, int x, int y, int width, int height, Byte value);
+// Whether offset (dx, dy) lies in the ellipse of radii rx, ry, measured to
+// pixel centres half a pixel out, so the shape has no one-pixel nubs.
+bool InEllipse(int dx, int dy, int rx, int ry);
 void FillEllipse(Canvas& canvas, int cx, int cy, int rx, int ry, Byte value);
 void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Byte value);
 void ThickLine(Canvas& canvas, int x0, int y0, int x1, int y1, int radius, Byte value);

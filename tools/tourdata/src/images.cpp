@@ -308,7 +308,7 @@ FullScreenImage DrawTourIntro() {
   for (int y = PondY - PondRy; y <= PondY + PondRy; ++y)
     for (int x = PondX - PondRx; x <= PondX + PondRx; ++x) {
       const int dx = x - PondX, dy = y - PondY;
-      if (dx * dx * PondRy * PondRy + dy * dy * PondRx * PondRx > PondRx * PondRx * PondRy * PondRy) continue;
+      if (!InEllipse(dx, dy, PondRx, PondRy)) continue;
       const int ripple = (y % 3 == 0 && HashBelow(x / 6, y, 83, 3) == 0) ? 80 : 0;
       PutPixel(image.pixels, x, y, Dither(OasisWater, 200 - (y - PondY + PondRy) * 5 + ripple, x, y));
     }
@@ -338,7 +338,7 @@ void PaintPortrait(Canvas& c, int x, int y, int width, int height) {
   const int cx = x + width / 2;
   // Shoulders and cloak, head, hair: a bust in three quarters.
   for (int py = y + 52; py < y + height; ++py) {
-    const int half = 12 + (py - y - 52);
+    const int half = std::min(12 + (py - y - 52), width / 2 - 1);  // kept inside the frame
     for (int px = cx - half; px <= cx + half; ++px)
       PutPixel(c, px, py, Dither(Cloak, 200 - (px - cx + half) * 120 / (2 * half + 1), px, py));
   }
@@ -392,10 +392,8 @@ FullScreenImage DrawStatusSheet() {
     for (int x = 45 - half; x <= 45 + half; ++x)
       PutPixel(image.pixels, x, y, Dither(x < 45 ? Cloak : Gold, x < 45 ? 150 : 110, x, y));
   }
-  FillRect(image.pixels, 44, 130, 3, 26, Leather.first + 10);
-  for (int frond = 0; frond < 6; ++frond)
-    ThickLine(image.pixels, 45, 130, 45 + 14 * Cos1024(frond * 36) / 1024, 130 - 8 * Sin1024(frond * 36) / 1024 + 3, 0,
-              Leather.first + 6);
+  for (int y = 132; y < 158; ++y) FillRect(image.pixels, 44 + (158 - y) / 12, y, 3, 1, Leather.first + 8);
+  PaintPalmCrown(image.pixels, 46, 131, 16, Leather.first + 14, Leather.first + 6);
   return image;
 }
 
@@ -475,14 +473,14 @@ FullScreenImage DrawRealmMap() {
   DrawBaseText(image.pixels, 70, 88, "YSDAL", Ink.first);
   DrawBaseText(image.pixels, 108, 22, "The Realm of Ysdal", Ink.first + 1);
   // A compass rose out at sea.
-  constexpr int RoseX = 46, RoseY = 160;
+  constexpr int RoseX = 40, RoseY = 46;
   for (int a = 0; a < 360; a += 90) {
     const int ex = RoseX + 14 * Cos1024(a) / 1024, ey = RoseY - 14 * Sin1024(a) / 1024;
     ThickLine(image.pixels, RoseX, RoseY, ex, ey, 1, Ink.first + 2);
   }
   for (int a = 45; a < 360; a += 90)
     DrawLine(image.pixels, RoseX, RoseY, RoseX + 8 * Cos1024(a) / 1024, RoseY - 8 * Sin1024(a) / 1024, Ink.first + 6);
-  DrawBaseText(image.pixels, RoseX - 2, RoseY - 27, "N", Ink.first);
+  DrawBaseText(image.pixels, RoseX - 2, RoseY - 25, "N", Ink.first);
   return image;
 }
 

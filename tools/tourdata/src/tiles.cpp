@@ -189,7 +189,7 @@ void PaintRound(Canvas& c, int cx, int cy, int rx, int ry, Ramp ramp) {
   for (int y = cy - ry; y <= cy + ry; ++y)
     for (int x = cx - rx; x <= cx + rx; ++x) {
       const int dx = x - cx, dy = y - cy;
-      if (dx * dx * ry * ry + dy * dy * rx * rx > rx * rx * ry * ry) continue;
+      if (!InEllipse(dx, dy, rx, ry)) continue;
       const int light = 160 - (dx * 50) / std::max(rx, 1) - (dy * 50) / std::max(ry, 1);
       PutPixel(c, x, y, ramp.At(light));
     }
