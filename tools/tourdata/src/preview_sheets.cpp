@@ -1,5 +1,6 @@
 #include "preview_sheets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -168,10 +169,34 @@ bool WriteMapSheet(const std::filesystem::path& folder, std::string& error) {
   return SavePng(sheet, folder / "map.png", error);
 }
 
+bool WriteTownOverviewSheet(const std::filesystem::path& folder, std::string& error) {
+  // Every cell that is not void, drawn with its tile: the whole town at once.
+  const TownMap& map = EmbeddedTownMap();
+  int left = MapSide, top = MapSide, right = -1, bottom = -1;
+  for (int column = 0; column < MapSide; ++column)
+    for (int row = 0; row < MapSide; ++row)
+      if (map.tiles[MapOffset(column, row)] != static_cast<Byte>(Tile::Void)) {
+        left = std::min(left, column);
+        right = std::max(right, column);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+      }
+  if (right < 0) return true;
+  Canvas town = MakeCanvas((right - left + 1) * CellSize, (bottom - top + 1) * CellSize);
+  for (int column = left; column <= right; ++column)
+    for (int row = top; row <= bottom; ++row) {
+      const Byte tile = map.tiles[MapOffset(column, row)];
+      Blit(town, FromPicture(DrawTile(static_cast<Tile>(std::min<std::size_t>(tile, DrawnTiles - 1)))),
+           (column - left) * CellSize, (row - top) * CellSize);
+    }
+  return SaveIndexedPng(town, MirrorWalkPalette(), 1, folder / "town_overview.png", error);
+}
+
 bool WriteWalkViewSheets(const std::filesystem::path& folder, std::string& error) {
-  // Standing frames at the start, by the pond and inside the tavern.
+  // Standing frames at the start, by the pond, before the temple and in the tavern.
   const struct { int column, row; const char* name; } views[] = {
-      {StartColumn, StartRow, "walk_view.png"}, {30, 20, "walk_view_pond.png"}, {75, 13, "walk_view_tavern.png"}};
+      {StartColumn, StartRow, "walk_view.png"}, {30, 20, "walk_view_pond.png"},
+      {32, 12, "walk_view_temple.png"},          {75, 13, "walk_view_tavern.png"}};
   for (const auto& view : views)
     if (!SaveIndexedPng(ComposeWalkView(view.column, view.row), MirrorWalkPalette(), 2, folder / view.name, error))
       return false;
@@ -242,7 +267,7 @@ bool WritePreviewSheets(const std::string& folder, std::string& error) {
   const std::filesystem::path path(folder);
   return WriteImageSheets(path, error) && WriteTileSheet(path, error) && WriteSpriteSheet(path, error) &&
          WritePanelSheet(path, error) && WriteFontSheet(path, error) && WriteMapSheet(path, error) &&
-         WriteWalkViewSheets(path, error) && WriteScreenPreviews(folder, error);
+         WriteWalkViewSheets(path, error) && WriteTownOverviewSheet(path, error) && WriteScreenPreviews(folder, error);
 }
 
 }  // namespace tourdata

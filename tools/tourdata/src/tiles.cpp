@@ -26,6 +26,7 @@ constexpr std::string_view TileNames[] = {
     "floor_planks", "floor_stone", "rug", "room_wall", "room_wall_torch", "room_wall_shelf",
     "room_exit",
     "table", "stool", "bed", "counter", "cask", "chest", "pillar", "altar", "anvil", "forge", "pots",
+    "dome_north_west", "dome_north", "dome_north_east", "dome_south_west", "dome_south", "dome_south_east",
 };
 static_assert(std::size(TileNames) == DrawnTiles);
 
@@ -701,6 +702,45 @@ void PaintPots(Canvas& c) {
   }
 }
 
+// --- The temple's dome, three tiles wide and two high ---------------------
+
+constexpr int DomeColumns = 3, DomeRows = 2;
+
+// The whole dome on the roof it stands on, from which each tile cuts its part.
+Canvas DrawDome() {
+  Canvas dome = MakeCanvas(DomeColumns * CellSize, DomeRows * CellSize);
+  Canvas roof = MakeCanvas(CellSize, CellSize), eave = MakeCanvas(CellSize, CellSize);
+  PaintRoof(roof, 0);
+  PaintRoof(eave, South);
+  for (int i = 0; i < DomeColumns; ++i) {
+    Blit(dome, roof, i * CellSize, 0);
+    Blit(dome, eave, i * CellSize, CellSize);
+  }
+  constexpr int Cx = 30, Base = 35, Rx = 24, Ry = 26;
+  for (int y = Base - Ry; y <= Base; ++y)
+    for (int x = Cx - Rx; x <= Cx + Rx; ++x) {
+      const int dx = x - Cx, dy = y - Base;
+      if (!InEllipse(dx, dy, Rx, Ry)) continue;
+      // Lit from the upper left: white on that shoulder, steel blue in the shade.
+      const int light = 200 - dx * 120 / Rx + dy * 40 / Ry;
+      Byte value = light > 210 ? White : light > 160 ? Pale2 : light > 110 ? Pale1 : Steel.At(light * 2);
+      if ((dx + 100) % 8 == 0 && light < 200) value = Steel.first + 2;  // ribs
+      PutPixel(dome, x, y, value);
+    }
+  FillRect(dome, Cx - Rx, Base - 2, 2 * Rx + 1, 3, Yellow.first + 2);
+  FillRect(dome, Cx - Rx, Base - 2, 2 * Rx + 1, 1, Yellow.first + 4);
+  FillRect(dome, Cx - 1, Base - Ry - 7, 2, 8, Yellow.first + 3);
+  FillEllipse(dome, Cx, Base - Ry - 7, 2, 2, Yellow.first + 4);
+  return dome;
+}
+
+void PaintDomePart(Canvas& c, int part) {
+  static const Canvas dome = DrawDome();
+  const int left = (part % DomeColumns) * CellSize, top = (part / DomeColumns) * CellSize;
+  for (int y = 0; y < CellSize; ++y)
+    for (int x = 0; x < CellSize; ++x) PutPixel(c, x, y, PixelAt(dome, left + x, top + y));
+}
+
 using Painter = void (*)(Canvas&);
 void PaintVoid(Canvas&) {}
 void PaintSandPlain(Canvas& c) { PaintSand(c); }
@@ -738,6 +778,9 @@ constexpr Painter Painters[] = {
     PaintRoomWallShelf, PaintRoomExit,
     PaintTable, PaintStool, PaintBed, PaintCounter, PaintCask, PaintChest, PaintPillar,
     PaintAltar, PaintAnvil, PaintForge, PaintPots,
+    [](Canvas& c) { PaintDomePart(c, 0); }, [](Canvas& c) { PaintDomePart(c, 1); },
+    [](Canvas& c) { PaintDomePart(c, 2); }, [](Canvas& c) { PaintDomePart(c, 3); },
+    [](Canvas& c) { PaintDomePart(c, 4); }, [](Canvas& c) { PaintDomePart(c, 5); },
 };
 static_assert(std::size(Painters) == DrawnTiles);
 

@@ -25,6 +25,7 @@ enum class Tile : Byte {
   Awning, FruitStall, Barrel, Crate,
   FloorPlanks, FloorStone, Rug, RoomWall, RoomWallTorch, RoomWallShelf, RoomExit,
   Table, Stool, Bed, Counter, Cask, Chest, Pillar, Altar, Anvil, Forge, Pots,
+  DomeNorthWest, DomeNorth, DomeNorthEast, DomeSouthWest, DomeSouth, DomeSouthEast,
   Count
 };
 inline constexpr std::size_t DrawnTiles = static_cast<std::size_t>(Tile::Count);
