@@ -181,12 +181,7 @@ bool WalkScreen(const std::filesystem::path& folder, std::string& error) {
              " will always get this same boring     ", " message while you are playing this   ",
              " demo. Better luck next demo.         "});
   Palette palette = MirrorWalkPalette();
-  for (int item = 0; item <= 10; ++item) {
-    const bool lit = item == 0 || item == 10;
-    palette[std::size_t(10 + 3 * item)] = lit ? Rgb{63, 55, 33} : Rgb{41, 36, 21};
-    palette[std::size_t(11 + 3 * item)] = lit ? Rgb{50, 45, 25} : Rgb{35, 30, 18};
-    palette[std::size_t(12 + 3 * item)] = lit ? Rgb{41, 36, 21} : Rgb{30, 25, 15};
-  }
+  for (int item = 0; item <= 10; ++item) SetMenuItemColours(palette, item, item == 0 || item == 10);
   // The talk box's own colours win over item 0's, as when talking.
   palette[10] = {63, 59, 54};
   palette[11] = {56, 49, 40};

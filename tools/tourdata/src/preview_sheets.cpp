@@ -25,12 +25,7 @@ void SetEntries(Palette& palette, int first, int count, Rgb (*colour)(int k)) {
 
 // The menu item faces as the menus leave them: all dim but the one lit.
 void SetMenuItems(Palette& palette, int items, int lit) {
-  for (int item = 0; item < items; ++item) {
-    const bool on = item == lit;
-    palette[std::size_t(10 + 3 * item)] = on ? Rgb{63, 55, 33} : Rgb{41, 36, 21};
-    palette[std::size_t(11 + 3 * item)] = on ? Rgb{50, 45, 25} : Rgb{35, 30, 18};
-    palette[std::size_t(12 + 3 * item)] = on ? Rgb{41, 36, 21} : Rgb{30, 25, 15};
-  }
+  for (int item = 0; item < items; ++item) SetMenuItemColours(palette, item, item == lit);
 }
 
 Rgb MenuRim(int k) { return {Byte(k + 11), Byte(k + 11), Byte(2 * k + 12)}; }
@@ -204,6 +199,12 @@ bool WriteWalkViewSheets(const std::filesystem::path& folder, std::string& error
 }
 
 }  // namespace
+
+void SetMenuItemColours(Palette& palette, int item, bool lit) {
+  palette[std::size_t(10 + 3 * item)] = lit ? Rgb{63, 55, 33} : Rgb{41, 36, 21};
+  palette[std::size_t(11 + 3 * item)] = lit ? Rgb{50, 45, 25} : Rgb{35, 30, 18};
+  palette[std::size_t(12 + 3 * item)] = lit ? Rgb{41, 36, 21} : Rgb{30, 25, 15};
+}
 
 Palette ScreenPalette(ScreenImage image, const Palette& own) {
   Palette palette = own;

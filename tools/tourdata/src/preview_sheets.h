@@ -14,6 +14,9 @@ namespace tourdata {
 // the screen writes (and, for the menus, the brown tint) applied.
 Palette ScreenPalette(ScreenImage image, const Palette& own);
 
+// Menu item `item`'s three face entries, lit or dim as the menus set them.
+void SetMenuItemColours(Palette& palette, int item, bool lit);
+
 // Writes every sheet into the folder (created if missing); returns false with
 // a message on a fault.
 bool WritePreviewSheets(const std::string& folder, std::string& error);
