@@ -24,7 +24,7 @@ constexpr std::string_view TileNames[] = {
     "roof_south_west", "roof_south", "roof_south_east",
     "awning", "fruit_stall", "barrel", "crate",
     "floor_planks", "floor_stone", "rug", "room_wall", "room_wall_torch", "room_wall_shelf",
-    "room_exit",
+    "room_exit", "room_wall_top",
     "table", "stool", "bed", "counter", "cask", "chest", "pillar", "altar", "anvil", "forge", "pots",
     "dome_north_west", "dome_north", "dome_north_east", "dome_south_west", "dome_south", "dome_south_east",
 };
@@ -587,6 +587,19 @@ void PaintRoomExit(Canvas& c) {
   for (int x = 4; x < 16; x += 2) PutPixel(c, x, 3, Leather.first + 2);
 }
 
+// The top of a wall seen from above, for the sides and the front of a room:
+// a thick cap of dark plaster with its edges picked out.
+void PaintRoomWallTop(Canvas& c) {
+  Paint(c, [](int x, int y) {
+    const int grain = HashBelow(x, y, 37, 100);
+    return static_cast<Byte>(grain < 10 ? Wood.first + 1 : Stone.first + 4);
+  });
+  for (int i = 0; i < CellSize; i += 5) {
+    FillRect(c, i, 0, 1, CellSize, Wood.first + 2);
+    FillRect(c, 0, i, CellSize, 1, Wood.first + 2);
+  }
+}
+
 void PaintTable(Canvas& c) {
   PaintFloorPlanks(c);
   FillRect(c, 3, 15, 15, 3, Brown.first);  // shadow
@@ -775,7 +788,7 @@ constexpr Painter Painters[] = {
     [](Canvas& c) { PaintRoof(c, South | East); },
     PaintAwning, PaintFruitStall, PaintBarrel, PaintCrate,
     PaintFloorPlanks, PaintFloorStone, PaintRug, PaintRoomWallPlain, PaintRoomWallTorch,
-    PaintRoomWallShelf, PaintRoomExit,
+    PaintRoomWallShelf, PaintRoomExit, PaintRoomWallTop,
     PaintTable, PaintStool, PaintBed, PaintCounter, PaintCask, PaintChest, PaintPillar,
     PaintAltar, PaintAnvil, PaintForge, PaintPots,
     [](Canvas& c) { PaintDomePart(c, 0); }, [](Canvas& c) { PaintDomePart(c, 1); },

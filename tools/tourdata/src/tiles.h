@@ -23,7 +23,7 @@ enum class Tile : Byte {
   RoofNorthWest, RoofNorth, RoofNorthEast, RoofWest, RoofMiddle, RoofEast,
   RoofSouthWest, RoofSouth, RoofSouthEast,
   Awning, FruitStall, Barrel, Crate,
-  FloorPlanks, FloorStone, Rug, RoomWall, RoomWallTorch, RoomWallShelf, RoomExit,
+  FloorPlanks, FloorStone, Rug, RoomWall, RoomWallTorch, RoomWallShelf, RoomExit, RoomWallTop,
   Table, Stool, Bed, Counter, Cask, Chest, Pillar, Altar, Anvil, Forge, Pots,
   DomeNorthWest, DomeNorth, DomeNorthEast, DomeSouthWest, DomeSouth, DomeSouthEast,
   Count
