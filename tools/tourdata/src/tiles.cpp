@@ -17,6 +17,8 @@ constexpr std::string_view TileNames[] = {
     "sand", "sand_pebbles", "sand_ripples", "dune", "path", "flagstones", "grass", "grass_tuft",
     "water", "shore_north_west", "shore_north", "shore_north_east", "shore_west", "shore_east",
     "shore_south_west", "shore_south", "shore_south_east",
+    "shore_inside_north_west", "shore_inside_north_east", "shore_inside_south_west",
+    "shore_inside_south_east",
     "palm", "bush", "rock", "small_rocks", "cactus", "brazier", "torch_post",
     "fence_across", "fence_down", "fence_post", "well",
     "house_wall", "house_window", "house_wall_torch", "door_planks", "door_temple", "door_curtain",
@@ -176,6 +178,24 @@ void PaintShore(Canvas& c, unsigned sides) {
         PutPixel(c, x, y, Sand.first);  // wet sand at the water's edge
       else if (depth == -1)
         PutPixel(c, x, y, Pale1);  // foam
+    }
+}
+
+// Water with a bite of sand in one corner, where the shore turns inwards.
+void PaintInsideShore(Canvas& c, unsigned corner) {
+  PaintWater(c);
+  Canvas sand = MakeCanvas(CellSize, CellSize);
+  PaintSand(sand, 9);
+  const int cx = (corner & West) ? -1 : CellSize, cy = (corner & North) ? -1 : CellSize;
+  for (int y = 0; y < CellSize; ++y)
+    for (int x = 0; x < CellSize; ++x) {
+      const int depth = 7 - IntegerSqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+      if (depth >= 2)
+        PutPixel(c, x, y, PixelAt(sand, x, y));
+      else if (depth >= 0)
+        PutPixel(c, x, y, Sand.first);
+      else if (depth == -1)
+        PutPixel(c, x, y, Pale1);
     }
 }
 
@@ -773,6 +793,10 @@ constexpr Painter Painters[] = {
     [](Canvas& c) { PaintShore(c, South | West); },
     [](Canvas& c) { PaintShore(c, South); },
     [](Canvas& c) { PaintShore(c, South | East); },
+    [](Canvas& c) { PaintInsideShore(c, North | West); },
+    [](Canvas& c) { PaintInsideShore(c, North | East); },
+    [](Canvas& c) { PaintInsideShore(c, South | West); },
+    [](Canvas& c) { PaintInsideShore(c, South | East); },
     PaintPalm, PaintBush, PaintRock, PaintSmallRocks, PaintCactus, PaintBrazier, PaintTorchPost,
     PaintFenceAcross, PaintFenceDown, PaintFencePost, PaintWell,
     PaintHouseWall, PaintHouseWindow, PaintHouseWallTorch, PaintDoorPlanks, PaintDoorTemple,
@@ -806,6 +830,24 @@ std::optional<Tile> TileByName(std::string_view name) {
     if (TileNames[i] == name) return static_cast<Tile>(i);
   return std::nullopt;
 }
+
+Tile ShoreFor(Neighbours land) {
+  if (land.north && land.west) return Tile::ShoreNorthWest;
+  if (land.north && land.east) return Tile::ShoreNorthEast;
+  if (land.south && land.west) return Tile::ShoreSouthWest;
+  if (land.south && land.east) return Tile::ShoreSouthEast;
+  if (land.north) return Tile::ShoreNorth;
+  if (land.south) return Tile::ShoreSouth;
+  if (land.west) return Tile::ShoreWest;
+  if (land.east) return Tile::ShoreEast;
+  if (land.northWest) return Tile::ShoreInsideNorthWest;
+  if (land.northEast) return Tile::ShoreInsideNorthEast;
+  if (land.southWest) return Tile::ShoreInsideSouthWest;
+  if (land.southEast) return Tile::ShoreInsideSouthEast;
+  return Tile::Water;
+}
+
+bool IsWaterTile(Tile tile) { return tile >= Tile::Water && tile <= Tile::ShoreInsideSouthEast; }
 
 Picture DrawTile(Tile tile) {
   Canvas canvas = MakeCanvas(CellSize, CellSize);

@@ -17,6 +17,7 @@ enum class Tile : Byte {
   Sand, SandPebbles, SandRipples, Dune, Path, Flagstones, Grass, GrassTuft,
   Water, ShoreNorthWest, ShoreNorth, ShoreNorthEast, ShoreWest, ShoreEast,
   ShoreSouthWest, ShoreSouth, ShoreSouthEast,
+  ShoreInsideNorthWest, ShoreInsideNorthEast, ShoreInsideSouthWest, ShoreInsideSouthEast,
   Palm, Bush, Rock, SmallRocks, Cactus, Brazier, TorchPost,
   FenceAcross, FenceDown, FencePost, Well,
   HouseWall, HouseWindow, HouseWallTorch, DoorPlanks, DoorTemple, DoorCurtain,
@@ -35,6 +36,15 @@ std::string_view TileName(Tile tile);
 std::optional<Tile> TileByName(std::string_view name);
 
 Picture DrawTile(Tile tile);
+// The water tile for a water cell given which of its eight neighbours are
+// land: a shore on the land's sides, an inside corner where only a diagonal
+// is land, open water otherwise.
+struct Neighbours {
+  bool north, south, east, west, northWest, northEast, southWest, southEast;
+};
+Tile ShoreFor(Neighbours land);
+bool IsWaterTile(Tile tile);
+
 // The whole set file: the drawn tiles first, the rest of the 256 left black.
 Bytes BuildTileSet();
 

@@ -145,7 +145,26 @@ class Reader {
         map_.tiles[at] = fill.tile;
         map_.attributes[at] = fill.attribute;
       }
+    EdgeTheWater();
     return true;
+  }
+
+  // Open water next to land takes the shore tile that fits its neighbours, so
+  // the text only says where the water is.
+  void EdgeTheWater() {
+    const std::array<Byte, MapLayerBytes> before = map_.tiles;
+    auto land = [&](int column, int row) {
+      if (column < 0 || row < 0 || column >= MapSide || row >= MapSide) return false;
+      return !IsWaterTile(static_cast<Tile>(before[MapOffset(column, row)]));
+    };
+    for (int column = 0; column < MapSide; ++column)
+      for (int row = 0; row < MapSide; ++row) {
+        if (static_cast<Tile>(before[MapOffset(column, row)]) != Tile::Water) continue;
+        const Neighbours around{land(column, row - 1),     land(column, row + 1),     land(column + 1, row),
+                                land(column - 1, row),     land(column - 1, row - 1), land(column + 1, row - 1),
+                                land(column - 1, row + 1), land(column + 1, row + 1)};
+        map_.tiles[MapOffset(column, row)] = static_cast<Byte>(ShoreFor(around));
+      }
   }
 
   TownMap& map_;

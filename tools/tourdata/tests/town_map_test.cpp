@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data_pack.h"
+#include "tiles.h"
 #include "town_map.h"
 
 namespace tourdata {
@@ -226,6 +227,30 @@ TEST(TownMapText, LaysBlocksDownColumnByColumnAndFillsTheRest) {
   EXPECT_EQ(attribute(11, 21), 3);
   EXPECT_EQ(attribute(0, 0), 1);
   EXPECT_NE(file[std::size_t(10 * Side + 20)], file[std::size_t(10 * Side + 21)]);  // sand, void
+}
+
+TEST(TownMapText, WaterTakesItsShoreFromTheLandAroundIt) {
+  // A pond with its corners cut: outer corners, edges, inside corners, open water.
+  const std::string text =
+      "legend . sand walk\nlegend ~ water blocked\nfill .\nat 10 10\n"
+      ".~~~.\n~~~~~\n~~~~~\n~~~~~\n.~~~.\n";
+  TownMap map;
+  std::string error;
+  ASSERT_TRUE(ParseTownMap(text, map, error)) << error;
+  const auto tile = [&](int column, int row) { return static_cast<Tile>(map.tiles[MapOffset(10 + column, 10 + row)]); };
+  struct Case {
+    int column, row;
+    Tile expected;
+  };
+  const Case cases[] = {
+      {1, 0, Tile::ShoreNorthWest},       {2, 0, Tile::ShoreNorth},           {3, 0, Tile::ShoreNorthEast},
+      {0, 1, Tile::ShoreNorthWest},       {1, 1, Tile::ShoreInsideNorthWest}, {3, 1, Tile::ShoreInsideNorthEast},
+      {0, 2, Tile::ShoreWest},            {2, 2, Tile::Water},                {4, 2, Tile::ShoreEast},
+      {1, 3, Tile::ShoreInsideSouthWest}, {3, 3, Tile::ShoreInsideSouthEast}, {2, 4, Tile::ShoreSouth},
+      {0, 0, Tile::Sand},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tile(c.column, c.row), c.expected) << c.column << "," << c.row << " is " << TileName(tile(c.column, c.row));
 }
 
 }  // namespace
