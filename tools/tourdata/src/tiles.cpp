@@ -149,6 +149,17 @@ void PaintWater(Canvas& c) {
   for (const auto& g : Glints) FillRect(c, g[0], g[1], 2, 1, Pale1);
 }
 
+// One pixel of a shore by how far it lies into the sand: dry sand, then wet
+// sand at the water's edge, a line of foam, then the water left as it is.
+void PaintShoreline(Canvas& c, const Canvas& sand, int x, int y, int depth) {
+  if (depth >= 2)
+    PutPixel(c, x, y, PixelAt(sand, x, y));
+  else if (depth >= 0)
+    PutPixel(c, x, y, Sand.first);
+  else if (depth == -1)
+    PutPixel(c, x, y, Pale1);
+}
+
 // Sand around the water on the sides named; corners round the water off.
 enum Side : unsigned { North = 1, South = 2, East = 4, West = 8 };
 
@@ -172,12 +183,7 @@ void PaintShore(Canvas& c, unsigned sides) {
         const int across = (sides & North) ? y : (sides & South) ? Last - y : (sides & West) ? x : Last - x;
         depth = 5 - across + (Triangle(along, 10) > 3 ? 1 : 0) - 1;
       }
-      if (depth >= 2)
-        PutPixel(c, x, y, PixelAt(sand, x, y));
-      else if (depth >= 0)
-        PutPixel(c, x, y, Sand.first);  // wet sand at the water's edge
-      else if (depth == -1)
-        PutPixel(c, x, y, Pale1);  // foam
+      PaintShoreline(c, sand, x, y, depth);
     }
 }
 
@@ -190,12 +196,7 @@ void PaintInsideShore(Canvas& c, unsigned corner) {
   for (int y = 0; y < CellSize; ++y)
     for (int x = 0; x < CellSize; ++x) {
       const int depth = 7 - IntegerSqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-      if (depth >= 2)
-        PutPixel(c, x, y, PixelAt(sand, x, y));
-      else if (depth >= 0)
-        PutPixel(c, x, y, Sand.first);
-      else if (depth == -1)
-        PutPixel(c, x, y, Pale1);
+      PaintShoreline(c, sand, x, y, depth);
     }
 }
 
