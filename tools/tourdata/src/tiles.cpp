@@ -24,6 +24,8 @@ constexpr std::string_view TileNames[] = {
     "house_wall", "house_window", "house_wall_torch", "door_planks", "door_temple", "door_curtain",
     "roof_north_west", "roof_north", "roof_north_east", "roof_west", "roof_middle", "roof_east",
     "roof_south_west", "roof_south", "roof_south_east",
+    "flat_roof_north_west", "flat_roof_north", "flat_roof_north_east", "flat_roof_west", "flat_roof_middle",
+    "flat_roof_east", "flat_roof_south_west", "flat_roof_south", "flat_roof_south_east",
     "awning", "fruit_stall", "barrel", "crate",
     "floor_planks", "floor_stone", "rug", "room_wall", "room_wall_torch", "room_wall_shelf",
     "room_exit", "room_wall_top",
@@ -444,34 +446,51 @@ void PaintDoorCurtain(Canvas& c) {
   FillRect(c, 3, 4, 14, 1, Wood.first + 4);
 }
 
-void PaintRoof(Canvas& c, unsigned sides) {
-  // Terracotta in courses of five rows, each course lit on its upper rim;
-  // a plaster coping runs round the outer edges.
-  Paint(c, [](int x, int y) {
-    const int course = y % 5;
-    const int tile = (x + (y / 5) * 2) % 4;
-    if (course == 4) return static_cast<Byte>(DarkRed.first + 3);
-    if (tile == 3) return static_cast<Byte>(Red.first + 1);
-    return static_cast<Byte>(course == 0 ? Red.first + 4 : Red.first + 3 - course / 2);
-  });
+enum class RoofStyle { Terracotta, Whitewash };
+
+struct RoofColours {
+  Byte coping, copingLit, copingShade, innerLine, eave;
+};
+
+// Terracotta in courses of five rows, each course lit on its upper rim; or a
+// whitewashed flat roof of large slabs. A coping runs round the outer edges.
+void PaintRoof(Canvas& c, unsigned sides, RoofStyle style = RoofStyle::Terracotta) {
+  const bool tiled = style == RoofStyle::Terracotta;
+  if (tiled)
+    Paint(c, [](int x, int y) {
+      const int course = y % 5;
+      const int tile = (x + (y / 5) * 2) % 4;
+      if (course == 4) return static_cast<Byte>(DarkRed.first + 3);
+      if (tile == 3) return static_cast<Byte>(Red.first + 1);
+      return static_cast<Byte>(course == 0 ? Red.first + 4 : Red.first + 3 - course / 2);
+    });
+  else
+    Paint(c, [](int x, int y) {
+      if (x % 10 == 9 || y % 10 == 9) return static_cast<Byte>(Stone.first + 2);
+      return static_cast<Byte>(Stone.first + (HashBelow(x, y, 38, 100) < 15 ? 1 : 0));
+    });
+  const RoofColours colours = tiled ? RoofColours{Stone.first + 1, Stone.first, Stone.first + 2,
+                                                  DarkRed.first + 1, Shadow.first + 2}
+                                    : RoofColours{Grey.first + 9, White, Grey.first + 7, Stone.first + 3,
+                                                  Shadow.first + 2};
   if (sides & North) {
-    FillRect(c, 0, 0, CellSize, 3, Stone.first + 1);
-    FillRect(c, 0, 0, CellSize, 1, Stone.first);
-    FillRect(c, 0, 3, CellSize, 1, DarkRed.first + 1);
+    FillRect(c, 0, 0, CellSize, 3, colours.coping);
+    FillRect(c, 0, 0, CellSize, 1, colours.copingLit);
+    FillRect(c, 0, 3, CellSize, 1, colours.innerLine);
   }
   if (sides & South) {
-    FillRect(c, 0, 16, CellSize, 4, Stone.first + 2);
-    FillRect(c, 0, 16, CellSize, 1, Stone.first);
-    FillRect(c, 0, 19, CellSize, 1, Shadow.first + 2);
+    FillRect(c, 0, 16, CellSize, 4, colours.copingShade);
+    FillRect(c, 0, 16, CellSize, 1, colours.copingLit);
+    FillRect(c, 0, 19, CellSize, 1, colours.eave);
   }
   if (sides & West) {
-    FillRect(c, 0, 0, 3, CellSize, Stone.first + 1);
-    FillRect(c, 0, 0, 1, CellSize, Stone.first);
-    FillRect(c, 3, (sides & North) ? 3 : 0, 1, (sides & South) ? 13 : CellSize, DarkRed.first + 1);
+    FillRect(c, 0, 0, 3, CellSize, colours.coping);
+    FillRect(c, 0, 0, 1, CellSize, colours.copingLit);
+    FillRect(c, 3, (sides & North) ? 3 : 0, 1, (sides & South) ? 13 : CellSize, colours.innerLine);
   }
   if (sides & East) {
-    FillRect(c, 17, 0, 3, CellSize, Stone.first + 2);
-    FillRect(c, 19, 0, 1, CellSize, Stone.first + 4);
+    FillRect(c, 17, 0, 3, CellSize, colours.copingShade);
+    FillRect(c, 19, 0, 1, CellSize, colours.eave);
   }
 }
 
@@ -744,8 +763,8 @@ constexpr int DomeColumns = 3, DomeRows = 2;
 Canvas DrawDome() {
   Canvas dome = MakeCanvas(DomeColumns * CellSize, DomeRows * CellSize);
   Canvas roof = MakeCanvas(CellSize, CellSize), eave = MakeCanvas(CellSize, CellSize);
-  PaintRoof(roof, 0);
-  PaintRoof(eave, South);
+  PaintRoof(roof, 0, RoofStyle::Whitewash);
+  PaintRoof(eave, South, RoofStyle::Whitewash);
   for (int i = 0; i < DomeColumns; ++i) {
     Blit(dome, roof, i * CellSize, 0);
     Blit(dome, eave, i * CellSize, CellSize);
@@ -811,6 +830,15 @@ constexpr Painter Painters[] = {
     [](Canvas& c) { PaintRoof(c, South | West); },
     [](Canvas& c) { PaintRoof(c, South); },
     [](Canvas& c) { PaintRoof(c, South | East); },
+    [](Canvas& c) { PaintRoof(c, North | West, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, North, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, North | East, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, West, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, 0, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, East, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, South | West, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, South, RoofStyle::Whitewash); },
+    [](Canvas& c) { PaintRoof(c, South | East, RoofStyle::Whitewash); },
     PaintAwning, PaintFruitStall, PaintBarrel, PaintCrate,
     PaintFloorPlanks, PaintFloorStone, PaintRug, PaintRoomWallPlain, PaintRoomWallTorch,
     PaintRoomWallShelf, PaintRoomExit, PaintRoomWallTop,
@@ -846,6 +874,21 @@ Tile ShoreFor(Neighbours land) {
   if (land.southWest) return Tile::ShoreInsideSouthWest;
   if (land.southEast) return Tile::ShoreInsideSouthEast;
   return Tile::Water;
+}
+
+Tile RoofFor(Tile middle, Neighbours outside) {
+  // The nine pieces of a roof run north-west to south-east after its first.
+  const Byte first = static_cast<Byte>(middle == Tile::FlatRoofMiddle ? Tile::FlatRoofNorthWest : Tile::RoofNorthWest);
+  const int row = outside.north ? 0 : outside.south ? 2 : 1;
+  const int column = outside.west ? 0 : outside.east ? 2 : 1;
+  return static_cast<Tile>(first + row * 3 + column);
+}
+
+bool SameRoof(Tile middle, Tile tile) {
+  if (middle == Tile::FlatRoofMiddle)
+    return (tile >= Tile::FlatRoofNorthWest && tile <= Tile::FlatRoofSouthEast) ||
+           (tile >= Tile::DomeNorthWest && tile <= Tile::DomeSouthEast);
+  return tile >= Tile::RoofNorthWest && tile <= Tile::RoofSouthEast;
 }
 
 bool IsWaterTile(Tile tile) { return tile >= Tile::Water && tile <= Tile::ShoreInsideSouthEast; }

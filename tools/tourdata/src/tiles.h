@@ -23,6 +23,8 @@ enum class Tile : Byte {
   HouseWall, HouseWindow, HouseWallTorch, DoorPlanks, DoorTemple, DoorCurtain,
   RoofNorthWest, RoofNorth, RoofNorthEast, RoofWest, RoofMiddle, RoofEast,
   RoofSouthWest, RoofSouth, RoofSouthEast,
+  FlatRoofNorthWest, FlatRoofNorth, FlatRoofNorthEast, FlatRoofWest, FlatRoofMiddle, FlatRoofEast,
+  FlatRoofSouthWest, FlatRoofSouth, FlatRoofSouthEast,
   Awning, FruitStall, Barrel, Crate,
   FloorPlanks, FloorStone, Rug, RoomWall, RoomWallTorch, RoomWallShelf, RoomExit, RoomWallTop,
   Table, Stool, Bed, Counter, Cask, Chest, Pillar, Altar, Anvil, Forge, Pots,
@@ -44,6 +46,11 @@ struct Neighbours {
 };
 Tile ShoreFor(Neighbours land);
 bool IsWaterTile(Tile tile);
+// The same for a roof: the piece of the roof that `middle` (RoofMiddle or
+// FlatRoofMiddle) belongs to, given which neighbours lie outside that roof.
+Tile RoofFor(Tile middle, Neighbours outside);
+// Whether tile is part of the same roof as `middle` (a dome stands on a flat roof).
+bool SameRoof(Tile middle, Tile tile);
 
 // The whole set file: the drawn tiles first, the rest of the 256 left black.
 Bytes BuildTileSet();

@@ -146,7 +146,26 @@ class Reader {
         map_.attributes[at] = fill.attribute;
       }
     EdgeTheWater();
+    EdgeTheRoofs();
     return true;
+  }
+
+  // A roof's middle tiles take the edge or corner piece that fits where they
+  // stand in it, so the text only says where each roof is.
+  void EdgeTheRoofs() {
+    const std::array<Byte, MapLayerBytes> before = map_.tiles;
+    for (int column = 0; column < MapSide; ++column)
+      for (int row = 0; row < MapSide; ++row) {
+        const Tile middle = static_cast<Tile>(before[MapOffset(column, row)]);
+        if (middle != Tile::RoofMiddle && middle != Tile::FlatRoofMiddle) continue;
+        auto outside = [&](int c, int r) {
+          if (c < 0 || r < 0 || c >= MapSide || r >= MapSide) return true;
+          return !SameRoof(middle, static_cast<Tile>(before[MapOffset(c, r)]));
+        };
+        const Neighbours around{outside(column, row - 1), outside(column, row + 1), outside(column + 1, row),
+                                outside(column - 1, row), false, false, false, false};
+        map_.tiles[MapOffset(column, row)] = static_cast<Byte>(RoofFor(middle, around));
+      }
   }
 
   // Open water next to land takes the shore tile that fits its neighbours, so

@@ -253,5 +253,30 @@ TEST(TownMapText, WaterTakesItsShoreFromTheLandAroundIt) {
     EXPECT_EQ(tile(c.column, c.row), c.expected) << c.column << "," << c.row << " is " << TileName(tile(c.column, c.row));
 }
 
+TEST(TownMapText, RoofsTakeTheirEdgesFromTheirOutline) {
+  // Two roofs side by side keep their own edges; a dome inside a flat roof
+  // is part of it.
+  const std::string text =
+      "legend . sand walk\nlegend = roof_middle blocked\nlegend ^ flat_roof_middle blocked\n"
+      "legend @ dome_north blocked\nfill .\nat 10 10\n===^^^\n===^@^\n===^^^\n";
+  TownMap map;
+  std::string error;
+  ASSERT_TRUE(ParseTownMap(text, map, error)) << error;
+  const auto tile = [&](int column, int row) { return static_cast<Tile>(map.tiles[MapOffset(10 + column, 10 + row)]); };
+  struct Case {
+    int column, row;
+    Tile expected;
+  };
+  const Case cases[] = {
+      {0, 0, Tile::RoofNorthWest},     {1, 0, Tile::RoofNorth},     {2, 0, Tile::RoofNorthEast},
+      {0, 1, Tile::RoofWest},          {1, 1, Tile::RoofMiddle},    {2, 1, Tile::RoofEast},
+      {0, 2, Tile::RoofSouthWest},     {1, 2, Tile::RoofSouth},     {2, 2, Tile::RoofSouthEast},
+      {3, 0, Tile::FlatRoofNorthWest}, {3, 1, Tile::FlatRoofWest},  {5, 1, Tile::FlatRoofEast},
+      {4, 2, Tile::FlatRoofSouth},     {4, 1, Tile::DomeNorth},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tile(c.column, c.row), c.expected) << c.column << "," << c.row << " is " << TileName(tile(c.column, c.row));
+}
+
 }  // namespace
 }  // namespace tourdata
