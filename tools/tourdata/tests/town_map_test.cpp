@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -229,53 +230,44 @@ TEST(TownMapText, LaysBlocksDownColumnByColumnAndFillsTheRest) {
   EXPECT_NE(file[std::size_t(10 * Side + 20)], file[std::size_t(10 * Side + 21)]);  // sand, void
 }
 
-TEST(TownMapText, WaterTakesItsShoreFromTheLandAroundIt) {
-  // A pond with its corners cut: outer corners, edges, inside corners, open water.
-  const std::string text =
-      "legend . sand walk\nlegend ~ water blocked\nfill .\nat 10 10\n"
-      ".~~~.\n~~~~~\n~~~~~\n~~~~~\n.~~~.\n";
+// Reads a small map whose block starts on cell (10, 10) and checks the tiles
+// it ends up with, relative to that cell.
+struct TileCase {
+  int column, row;
+  Tile expected;
+};
+
+void ExpectTiles(const std::string& text, std::initializer_list<TileCase> cases) {
   TownMap map;
   std::string error;
   ASSERT_TRUE(ParseTownMap(text, map, error)) << error;
-  const auto tile = [&](int column, int row) { return static_cast<Tile>(map.tiles[MapOffset(10 + column, 10 + row)]); };
-  struct Case {
-    int column, row;
-    Tile expected;
-  };
-  const Case cases[] = {
-      {1, 0, Tile::ShoreNorthWest},       {2, 0, Tile::ShoreNorth},           {3, 0, Tile::ShoreNorthEast},
-      {0, 1, Tile::ShoreNorthWest},       {1, 1, Tile::ShoreInsideNorthWest}, {3, 1, Tile::ShoreInsideNorthEast},
-      {0, 2, Tile::ShoreWest},            {2, 2, Tile::Water},                {4, 2, Tile::ShoreEast},
-      {1, 3, Tile::ShoreInsideSouthWest}, {3, 3, Tile::ShoreInsideSouthEast}, {2, 4, Tile::ShoreSouth},
-      {0, 0, Tile::Sand},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(tile(c.column, c.row), c.expected) << c.column << "," << c.row << " is " << TileName(tile(c.column, c.row));
+  for (const TileCase& c : cases) {
+    const Tile tile = static_cast<Tile>(map.tiles[MapOffset(10 + c.column, 10 + c.row)]);
+    EXPECT_EQ(tile, c.expected) << c.column << "," << c.row << " is " << TileName(tile);
+  }
+}
+
+TEST(TownMapText, WaterTakesItsShoreFromTheLandAroundIt) {
+  // A pond with its corners cut: outer corners, edges, inside corners, open water.
+  ExpectTiles("legend . sand walk\nlegend ~ water blocked\nfill .\nat 10 10\n"
+              ".~~~.\n~~~~~\n~~~~~\n~~~~~\n.~~~.\n",
+              {{1, 0, Tile::ShoreNorthWest},       {2, 0, Tile::ShoreNorth},           {3, 0, Tile::ShoreNorthEast},
+               {0, 1, Tile::ShoreNorthWest},       {1, 1, Tile::ShoreInsideNorthWest}, {3, 1, Tile::ShoreInsideNorthEast},
+               {0, 2, Tile::ShoreWest},            {2, 2, Tile::Water},                {4, 2, Tile::ShoreEast},
+               {1, 3, Tile::ShoreInsideSouthWest}, {3, 3, Tile::ShoreInsideSouthEast}, {2, 4, Tile::ShoreSouth},
+               {0, 0, Tile::Sand}});
 }
 
 TEST(TownMapText, RoofsTakeTheirEdgesFromTheirOutline) {
   // Two roofs side by side keep their own edges; a dome inside a flat roof
   // is part of it.
-  const std::string text =
-      "legend . sand walk\nlegend = roof_middle blocked\nlegend ^ flat_roof_middle blocked\n"
-      "legend @ dome_north blocked\nfill .\nat 10 10\n===^^^\n===^@^\n===^^^\n";
-  TownMap map;
-  std::string error;
-  ASSERT_TRUE(ParseTownMap(text, map, error)) << error;
-  const auto tile = [&](int column, int row) { return static_cast<Tile>(map.tiles[MapOffset(10 + column, 10 + row)]); };
-  struct Case {
-    int column, row;
-    Tile expected;
-  };
-  const Case cases[] = {
-      {0, 0, Tile::RoofNorthWest},     {1, 0, Tile::RoofNorth},     {2, 0, Tile::RoofNorthEast},
-      {0, 1, Tile::RoofWest},          {1, 1, Tile::RoofMiddle},    {2, 1, Tile::RoofEast},
-      {0, 2, Tile::RoofSouthWest},     {1, 2, Tile::RoofSouth},     {2, 2, Tile::RoofSouthEast},
-      {3, 0, Tile::FlatRoofNorthWest}, {3, 1, Tile::FlatRoofWest},  {5, 1, Tile::FlatRoofEast},
-      {4, 2, Tile::FlatRoofSouth},     {4, 1, Tile::DomeNorth},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(tile(c.column, c.row), c.expected) << c.column << "," << c.row << " is " << TileName(tile(c.column, c.row));
+  ExpectTiles("legend . sand walk\nlegend = roof_middle blocked\nlegend ^ flat_roof_middle blocked\n"
+              "legend @ dome_north blocked\nfill .\nat 10 10\n===^^^\n===^@^\n===^^^\n",
+              {{0, 0, Tile::RoofNorthWest},     {1, 0, Tile::RoofNorth},    {2, 0, Tile::RoofNorthEast},
+               {0, 1, Tile::RoofWest},          {1, 1, Tile::RoofMiddle},   {2, 1, Tile::RoofEast},
+               {0, 2, Tile::RoofSouthWest},     {1, 2, Tile::RoofSouth},    {2, 2, Tile::RoofSouthEast},
+               {3, 0, Tile::FlatRoofNorthWest}, {3, 1, Tile::FlatRoofWest}, {5, 1, Tile::FlatRoofEast},
+               {4, 2, Tile::FlatRoofSouth},     {4, 1, Tile::DomeNorth}});
 }
 
 }  // namespace
