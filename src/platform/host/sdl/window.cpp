@@ -193,6 +193,7 @@ void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   ConvertFrame(*frame_, *picture_);
   presenter_.Show(*picture_);
+  if (program_.presented) program_.presented();
 }
 
 }  // namespace
