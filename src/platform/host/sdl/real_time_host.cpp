@@ -46,6 +46,11 @@ void RealTimeHost::FrameStarted(const machine::Machine& machine) {
   captureDue_ = &machine.vga();
 }
 
+void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
+  captureDue_ = &machine.vga();
+  Capture();
+}
+
 void RealTimeHost::Capture() {
   if (CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
   captureDue_ = nullptr;

@@ -30,6 +30,10 @@ class RealTimeHost : public machine::Host {
   void FrameStarted(const machine::Machine& machine) override;
   void ConsoleText(char c) override;
 
+  // The program has returned: its last picture is published, so that the window shows it
+  // behind a fatal error's message box.
+  void ProgramEnded(const machine::Machine& machine);
+
   // The last line the program wrote, complete or not: a fatal error's report.
   std::string LastConsoleLine() const;
 
