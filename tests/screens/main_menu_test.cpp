@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct MoveCase {
   std::vector<int> lit;
   std::uint8_t result;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
 class MainMenuMoves : public MainMenu, public ::testing::WithParamInterface<MoveCase> {};
 
