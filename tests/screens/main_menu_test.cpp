@@ -17,36 +17,11 @@ namespace {
 
 using namespace testing;
 
-constexpr Nanoseconds kMenuUp = 500 * kMillisecond;  // built and faded in well before
-constexpr Nanoseconds kKeyGap = 300 * kMillisecond;
-constexpr std::uint32_t kFastDivisor = 1165;         // 1193182 / 1024
-
-class MainMenu : public HeadlessTest {
+class MainMenu : public ScreenTest {
  protected:
   void SetUp() override {
     WriteSolidFonts(directory);
     WriteImage(directory, "icebk.Btm", 200);
-  }
-
-  void Press(Nanoseconds when, std::uint8_t code) { host.KeyBytes(when, Codes(code, 0)); }
-  void Release(Nanoseconds when, std::uint8_t code) {
-    host.KeyBytes(when, Codes(code, kReleaseBit));
-  }
-  void Tap(Nanoseconds when, std::uint8_t code) {
-    Press(when, code);
-    Release(when + 50 * kMillisecond, code);
-  }
-
-  // Every change of the lit item while the menu shows, and when it changed.
-  void WatchLitItem() {
-    Every(host, 0, kMillisecond, [this](machine::Machine& m) {
-      const std::vector<int> lit = LitItems(m, 3);
-      if (lit.size() == 1 && (litHistory.empty() || litHistory.back() != lit[0])) {
-        litHistory.push_back(lit[0]);
-        litTimes.push_back(host.Now());
-      }
-      return true;
-    });
   }
 
   // Runs the menu opened with `selection`; returns the choice.
@@ -63,56 +38,33 @@ class MainMenu : public HeadlessTest {
     return selection;
   }
 
-  std::vector<int> litHistory;
-  std::vector<Nanoseconds> litTimes;
   Nanoseconds returnedAt = 0;
   std::uint32_t divisorAtReturn = 0;
   std::size_t blocksBefore = 0;
   std::size_t blocksAtReturn = 0;
-
- private:
-  static std::vector<std::uint8_t> Codes(std::uint8_t code, std::uint8_t release) {
-    const auto byte = static_cast<std::uint8_t>(code | release);
-    if (code == kCodeUp || code == kCodeDown) return {kGreyPrefix, byte};
-    return {byte};
-  }
 };
 
-struct MoveCase {
-  std::string name;
-  std::uint8_t opensWith;
-  std::vector<std::uint8_t> keys;
-  std::vector<int> lit;
-  std::uint8_t result;
-};
-
-void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
-
-class MainMenuMoves : public MainMenu, public ::testing::WithParamInterface<MoveCase> {};
+class MainMenuMoves : public MainMenu, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(MainMenuMoves, LightsTheItemsInTurnAndReturnsTheChoice) {
-  const MoveCase& c = GetParam();
-  for (std::size_t i = 0; i < c.keys.size(); ++i) {
-    Tap(kMenuUp + kKeyGap * static_cast<Nanoseconds>(i), c.keys[i]);
-  }
-  WatchLitItem();
+  const MenuCase& c = GetParam();
+  Taps(kMenuUp, kKeyGap, c.keys);
+  WatchLitItem(3);
   EXPECT_EQ(Run(c.opensWith), c.result);
   EXPECT_EQ(litHistory, c.lit);
   EXPECT_EQ(divisorAtReturn, kFastDivisor) << "the menu leaves the timer at 1024 a second";
-  for (const machine::Rgb6& colour : pc.vga().Colours()) {
-    ASSERT_EQ(colour, (machine::Rgb6{0, 0, 0})) << "the menu ends faded to black";
-  }
+  EXPECT_TRUE(DacIsBlack()) << "the menu ends faded to black";
   EXPECT_EQ(blocksAtReturn, blocksBefore) << "both fonts released";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MainMenuMoves,
-    ::testing::Values(MoveCase{"UpOnEnterGameLightsQuit", 0, {kCodeUp, kCodeEnter}, {0, 2}, 2},
-                      MoveCase{"DownOnQuitLightsEnterGame", 2, {kCodeDown, kCodeEnter}, {2, 0}, 0},
-                      MoveCase{"DownTwice", 0, {kCodeDown, kCodeDown, kCodeEnter}, {0, 1, 2}, 2},
-                      MoveCase{"UpFromCredits", 1, {kCodeUp, kCodeEnter}, {1, 0}, 0},
-                      MoveCase{"OpensWithCreditsLit", 1, {kCodeEnter}, {1}, 1},
-                      MoveCase{"CancelGivesQuitAndLeavesTheLitItem", 0, {kCodeDown, kCodeEsc},
+    ::testing::Values(MenuCase{"UpOnEnterGameLightsQuit", 0, {kCodeUp, kCodeEnter}, {0, 2}, 2},
+                      MenuCase{"DownOnQuitLightsEnterGame", 2, {kCodeDown, kCodeEnter}, {2, 0}, 0},
+                      MenuCase{"DownTwice", 0, {kCodeDown, kCodeDown, kCodeEnter}, {0, 1, 2}, 2},
+                      MenuCase{"UpFromCredits", 1, {kCodeUp, kCodeEnter}, {1, 0}, 0},
+                      MenuCase{"OpensWithCreditsLit", 1, {kCodeEnter}, {1}, 1},
+                      MenuCase{"CancelGivesQuitAndLeavesTheLitItem", 0, {kCodeDown, kCodeEsc},
                                {0, 1}, 2}),
     [](const auto& info) { return info.param.name; });
 
@@ -121,7 +73,7 @@ TEST_F(MainMenu, KeyHeldWhenTheMenuComesUpDoesNothingUntilReleased) {
   Release(1500 * kMillisecond, kCodeEnter);
   Tap(2000 * kMillisecond, kCodeDown);
   Tap(2500 * kMillisecond, kCodeEnter);
-  WatchLitItem();
+  WatchLitItem(3);
   EXPECT_EQ(Run(0), 1);
   EXPECT_EQ(litHistory, (std::vector<int>{0, 1}));
   EXPECT_GT(returnedAt, 2500 * kMillisecond);
@@ -135,7 +87,7 @@ TEST_F(MainMenu, HeldDownRepeatsAtTheGatesPaceAndAFreshPressMovesAtOnce) {
   Press(2050 * kMillisecond, kCodeDown);
   Release(2100 * kMillisecond, kCodeDown);
   Tap(2500 * kMillisecond, kCodeEsc);
-  WatchLitItem();
+  WatchLitItem(3);
   Run(0);
   ASSERT_GE(litTimes.size(), 6u);
   EXPECT_LT(litTimes[1] - 1000 * kMillisecond, 3 * kMillisecond);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <memory>
 #include <algorithm>
 #include <string_view>
@@ -130,5 +132,67 @@ inline std::vector<int> LitItems(const machine::Machine& pc, int count) {
   }
   return lit;
 }
+
+inline constexpr Nanoseconds kMenuUp = 500 * kMillisecond;  // built and faded in well before
+inline constexpr Nanoseconds kKeyGap = 300 * kMillisecond;
+inline constexpr std::uint32_t kFastDivisor = 1165;  // 1193182 / 1024
+
+// Keys tapped one after another on a menu, the items lit on the way, the result.
+struct MenuCase {
+  std::string name;
+  std::uint8_t opensWith;
+  std::vector<std::uint8_t> keys;
+  std::vector<int> lit;
+  std::uint8_t result;
+};
+
+inline void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
+
+// Scripted keys and a record of the lit item for the menu tests.
+class ScreenTest : public HeadlessTest {
+ protected:
+  void Press(Nanoseconds when, std::uint8_t code) { host.KeyBytes(when, Codes(code, 0)); }
+  void Release(Nanoseconds when, std::uint8_t code) {
+    host.KeyBytes(when, Codes(code, kReleaseBit));
+  }
+  void Tap(Nanoseconds when, std::uint8_t code) {
+    Press(when, code);
+    Release(when + 50 * kMillisecond, code);
+  }
+  void Taps(Nanoseconds first, Nanoseconds gap, const std::vector<std::uint8_t>& codes) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      Tap(first + gap * static_cast<Nanoseconds>(i), codes[i]);
+    }
+  }
+
+  // Every change of the one lit item among the first `count`, and when it changed.
+  void WatchLitItem(int count) {
+    Every(host, 0, kMillisecond, [this, count](machine::Machine& m) {
+      const std::vector<int> lit = LitItems(m, count);
+      if (lit.size() == 1 && (litHistory.empty() || litHistory.back() != lit[0])) {
+        litHistory.push_back(lit[0]);
+        litTimes.push_back(host.Now());
+      }
+      return true;
+    });
+  }
+
+  bool DacIsBlack() const {
+    for (const machine::Rgb6& colour : pc.vga().Colours()) {
+      if (colour != machine::Rgb6{0, 0, 0}) return false;
+    }
+    return true;
+  }
+
+  std::vector<int> litHistory;
+  std::vector<Nanoseconds> litTimes;
+
+ private:
+  static std::vector<std::uint8_t> Codes(std::uint8_t code, std::uint8_t release) {
+    const auto byte = static_cast<std::uint8_t>(code | release);
+    if (code == kCodeUp || code == kCodeDown) return {kGreyPrefix, byte};
+    return {byte};
+  }
+};
 
 }  // namespace tour::testing
