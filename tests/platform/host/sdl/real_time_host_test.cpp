@@ -21,7 +21,7 @@ using machine::Machine;
 std::vector<std::uint8_t> handledBytes;
 void KeepKeyByte() {
   handledBytes.push_back(machine::In8(machine::KeyboardController::kDataPort));
-  machine::Out8(machine::Pic::kCommandPort, machine::Pic::kEndOfInterrupt);
+  machine::Out8(machine::Pic::kCommandPort, machine::kEndOfInterrupt);
 }
 
 TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {

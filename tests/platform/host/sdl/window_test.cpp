@@ -21,15 +21,15 @@ bool exitProcedureRan = false;
 
 void KeepKeyByte() {
   handledBytes.push_back(machine::In8(machine::KeyboardController::kDataPort));
-  machine::Out8(machine::Pic::kCommandPort, machine::Pic::kEndOfInterrupt);
+  machine::Out8(machine::Pic::kCommandPort, machine::kEndOfInterrupt);
 }
 
 void NoteExit() { exitProcedureRan = true; }
 
 void WaitRetraces(int n) {
   for (int i = 0; i < n; ++i) {
-    while ((machine::In8(machine::Vga::kInputStatusPort) & machine::Vga::kRetraceBit) != 0) machine::Halt();
-    while ((machine::In8(machine::Vga::kInputStatusPort) & machine::Vga::kRetraceBit) == 0) machine::Halt();
+    while ((machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) != 0) machine::Halt();
+    while ((machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) == 0) machine::Halt();
   }
 }
 
