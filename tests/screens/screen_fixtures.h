@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "input/input_queries.h"
+#include "input/joystick.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/machine/machine.h"
 #include "support/headless_test.h"
@@ -111,6 +112,15 @@ inline void Every(headless::HeadlessHost& host, Nanoseconds start, Nanoseconds p
 // skipped calibration without a stick), then mode 13h.
 inline void PrepareLikeStartUp() {
   CalibrateJoystick();
+  SetVideoMode(kGraphicsMode);
+}
+
+// The same with stick A plugged in, centred, and its calibration skipped (bounds 1 to 1000).
+inline void PrepareWithStick(machine::Machine& pc) {
+  pc.gamePort().Plug(machine::Stick::A, 550, 550);
+  DetectJoystick();
+  JoyMinX = JoyMinY = 1;
+  JoyMaxX = JoyMaxY = 1000;
   SetVideoMode(kGraphicsMode);
 }
 
