@@ -30,6 +30,10 @@ constexpr std::string_view kProducer = "Idris Faloun";
 constexpr std::string_view kArtist = "Mira Castellane";
 constexpr std::string_view kProgrammer = "Teodor Vashti";
 constexpr std::string_view kStudio = "Korvath";
+constexpr std::size_t kDedicationIndent = 8;
+static_assert(kDedication.size() <= kDedicationIndent + 24 &&
+              kDedication.find_first_not_of(' ') == kDedicationIndent);
+static_assert(kProducer.size() <= 17 && kArtist.size() <= 17 && kProgrammer.size() <= 17);
 
 enum Colour : std::uint8_t { kCool = 1, kGreen = 6, kWarm = 11, kDedicationColour = 7 };
 

@@ -112,8 +112,7 @@ void ShowTourIntro() {
   ClearBackBuffer();
   PresentBackBuffer();
   FreeFont7x9();
-  ReleaseBlock(TextPanel, kTextPanelBytes);
-  TextPanel = nullptr;
+  FreeTextPanel();
   ReleaseMessageBlock(message);
 }
 
