@@ -43,8 +43,9 @@ void SetMenuColours() {
   }
   SetPaletteEntry(kTitleShadow, 10, 5, 0);
   for (std::uint8_t k = 1; k <= 7; ++k) {
-    SetPaletteEntry(static_cast<std::uint8_t>(kTitleShadow + k), static_cast<std::uint8_t>(8 * k + 4),
-                    static_cast<std::uint8_t>(6 * k + 4), static_cast<std::uint8_t>(3 * k + 5));
+    SetPaletteEntry(static_cast<std::uint8_t>(kTitleShadow + k),
+                    static_cast<std::uint8_t>(8 * k + 4), static_cast<std::uint8_t>(6 * k + 4),
+                    static_cast<std::uint8_t>(3 * k + 5));
   }
 }
 

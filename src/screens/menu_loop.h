@@ -22,7 +22,6 @@ struct MenuItems {
 
 // Runs the loop over a built screen whose colours are `saved`, with `selection` lit; returns
 // the item taken, after the fade-out.
-std::uint8_t RunMenuSelection(std::uint8_t selection, const MenuItems& items,
-                              const Palette& saved);
+std::uint8_t RunMenuSelection(std::uint8_t selection, const MenuItems& items, const Palette& saved);
 
 }  // namespace tour

@@ -29,18 +29,14 @@ constexpr std::uint8_t kFadeSteps = 50;
 using Page = std::array<std::string_view, kMessageLines>;
 
 constexpr Page kPageOne = {
-    " Tavrin is about to take you on a tour",
-    "of a small destert town built around  ",
-    "an oasis. This town is not unlike the ",
-    "town you will find east of the Realm  ",
+    " Tavrin is about to take you on a tour", "of a small destert town built around  ",
+    "an oasis. This town is not unlike the ", "town you will find east of the Realm  ",
     "of Ysdal in the final version of PELK.",
 };
 
 constexpr Page kPageTwo = {
-    " You can activate rain in this demo by",
-    "hitting \"r\" while you are walking     ",
-    "around the town. This looks a little  ",
-    "odd when you enter houses. You can hit",
+    " You can activate rain in this demo by",   "hitting \"r\" while you are walking     ",
+    "around the town. This looks a little  ",   "odd when you enter houses. You can hit",
     "\"t\" to turn it back off. Have fun..   ",
 };
 
@@ -66,7 +62,8 @@ void LoadOwnTextPanel() {
 
 void SetIntroColours() {
   for (std::uint8_t k = 1; k <= 9; ++k) {
-    SetPaletteEntry(k, static_cast<std::uint8_t>(3 * k + 10), static_cast<std::uint8_t>(2 * k + 5), k);
+    SetPaletteEntry(k, static_cast<std::uint8_t>(3 * k + 10), static_cast<std::uint8_t>(2 * k + 5),
+                    k);
   }
   for (std::uint8_t k = 0; k < 3; ++k) {
     SetPaletteEntry(static_cast<std::uint8_t>(10 + k), static_cast<std::uint8_t>(63 - 7 * k),
@@ -86,7 +83,9 @@ MessageBlock& AllocateMessageBlock() {
   return *new (AllocateBlock(sizeof(MessageBlock))) MessageBlock;
 }
 
-void ReleaseMessageBlock(MessageBlock& block) { ReleaseBlock(&block, sizeof(MessageBlock)); }
+void ReleaseMessageBlock(MessageBlock& block) {
+  ReleaseBlock(&block, sizeof(MessageBlock));
+}
 
 }  // namespace
 

@@ -55,7 +55,7 @@ class ScreenSequence : public ScreenTest {
   // Every picture shown, in order, told apart by the pixel each one fills the screen with
   // (the fonts are blank, so nothing covers it).
   void WatchPictures() {
-    const char* const names[] = {"pelkfin0.Btm", "icebk.Btm",   "Oxlit.Btm", "grid.Btm",
+    const char* const names[] = {"pelkfin0.Btm", "icebk.Btm",   "Oxlit.Btm",    "grid.Btm",
                                  "wrpbk2.Btm",   "oasis01.btm", "tavrstat.btm", "map.btm"};
     std::uint8_t pixel = 1;
     for (const char* name : names) WriteImage(directory, name, pixel++);
@@ -88,7 +88,9 @@ struct PathCase {
   bool loadedAGame = false;
 };
 
-void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ShortPaths : public ScreenSequence, public ::testing::WithParamInterface<PathCase> {};
 
@@ -108,14 +110,12 @@ constexpr std::uint8_t U = kCodeUp, D = kCodeDown, E = kCodeEnter, X = kCodeEsc;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ShortPaths,
-    ::testing::Values(PathCase{"CancelOnTheFirstMainMenu", {X}, {kPresents, kMainMenu}},
-                      PathCase{"QuitOnTheFirstMainMenu", {U, E}, {kPresents, kMainMenu}},
-                      PathCase{"ExitMenuInTheSlotMenu",
-                               {E, D, E, U, E},
-                               {kPresents, kMainMenu, kSlotMenu, kMainMenu}},
-                      PathCase{"CancelInTheSlotMenu",
-                               {E, X, X},
-                               {kPresents, kMainMenu, kSlotMenu, kMainMenu}}),
+    ::testing::Values(
+        PathCase{"CancelOnTheFirstMainMenu", {X}, {kPresents, kMainMenu}},
+        PathCase{"QuitOnTheFirstMainMenu", {U, E}, {kPresents, kMainMenu}},
+        PathCase{
+            "ExitMenuInTheSlotMenu", {E, D, E, U, E}, {kPresents, kMainMenu, kSlotMenu, kMainMenu}},
+        PathCase{"CancelInTheSlotMenu", {E, X, X}, {kPresents, kMainMenu, kSlotMenu, kMainMenu}}),
     [](const auto& info) { return info.param.name; });
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -190,8 +190,8 @@ TEST_F(WholePath, FromTheBannerThroughTwoGamesAndTheCreditsToTheFarewell) {
   tourrun::RunSettings settings;
   settings.snapDir = shots;
   std::ostringstream messages;
-  const int status =
-      tourrun::RunScripted(host, commands, settings, [] { return RunTour(2); }, messages);
+  const int status = tourrun::RunScripted(
+      host, commands, settings, [] { return RunTour(2); }, messages);
   EXPECT_EQ(status, 0) << messages.str();
   EXPECT_EQ(ConsoleLines(), BannerAnd("That was fun!"));
   ExpectMachinePutBack();

@@ -1,5 +1,3 @@
-#include "screens/credits_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/memory.h"
+#include "screens/credits_screen.h"
 #include "screens/screen_fixtures.h"
 #include "timing/timer.h"
 #include "video/display.h"
@@ -50,7 +49,8 @@ class Credits : public ScreenTest {
               if (dedication != kNoLine) dedicationRows.push_back(dedication);
               lastDedication = dedication;
               if (dedicationRows.size() == pressAfter && dedication != kNoLine) press(m);
-              if (dedicationRows.size() == 1 && dedication != kNoLine) coloursWhenUp = m.vga().Colours();
+              if (dedicationRows.size() == 1 && dedication != kNoLine)
+                coloursWhenUp = m.vga().Colours();
             }
             if (staff != lastStaff) {
               if (staff != kNoLine) staffRows.push_back(staff);
@@ -81,7 +81,9 @@ class Credits : public ScreenTest {
   Nanoseconds returnedAt = 0;
 };
 
-void PressEnter(machine::Machine& m) { m.keyboard().Enqueue(kCodeEnter); }
+void PressEnter(machine::Machine& m) {
+  m.keyboard().Enqueue(kCodeEnter);
+}
 
 TEST_F(Credits, PressAfterThreeFramesGivesThreeFramesOfTheStaffLines) {
   WatchFrames(3, PressEnter);

@@ -59,13 +59,13 @@ TEST_P(MainMenuMoves, LightsTheItemsInTurnAndReturnsTheChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MainMenuMoves,
-    ::testing::Values(MenuCase{"UpOnEnterGameLightsQuit", 0, {kCodeUp, kCodeEnter}, {0, 2}, 2},
-                      MenuCase{"DownOnQuitLightsEnterGame", 2, {kCodeDown, kCodeEnter}, {2, 0}, 0},
-                      MenuCase{"DownTwice", 0, {kCodeDown, kCodeDown, kCodeEnter}, {0, 1, 2}, 2},
-                      MenuCase{"UpFromCredits", 1, {kCodeUp, kCodeEnter}, {1, 0}, 0},
-                      MenuCase{"OpensWithCreditsLit", 1, {kCodeEnter}, {1}, 1},
-                      MenuCase{"CancelGivesQuitAndLeavesTheLitItem", 0, {kCodeDown, kCodeEsc},
-                               {0, 1}, 2}),
+    ::testing::Values(
+        MenuCase{"UpOnEnterGameLightsQuit", 0, {kCodeUp, kCodeEnter}, {0, 2}, 2},
+        MenuCase{"DownOnQuitLightsEnterGame", 2, {kCodeDown, kCodeEnter}, {2, 0}, 0},
+        MenuCase{"DownTwice", 0, {kCodeDown, kCodeDown, kCodeEnter}, {0, 1, 2}, 2},
+        MenuCase{"UpFromCredits", 1, {kCodeUp, kCodeEnter}, {1, 0}, 0},
+        MenuCase{"OpensWithCreditsLit", 1, {kCodeEnter}, {1}, 1},
+        MenuCase{"CancelGivesQuitAndLeavesTheLitItem", 0, {kCodeDown, kCodeEsc}, {0, 1}, 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MainMenu, KeyHeldWhenTheMenuComesUpDoesNothingUntilReleased) {

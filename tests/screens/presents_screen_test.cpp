@@ -57,7 +57,9 @@ struct PressCase {
   std::vector<std::pair<Nanoseconds, Nanoseconds>> presses;
 };
 
-void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PressCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PresentsScreenPresses : public PresentsScreen,
                               public ::testing::WithParamInterface<PressCase> {};
@@ -75,14 +77,15 @@ TEST_P(PresentsScreenPresses, OnlyAFreshPressAndReleaseAfterTheBuildEndsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Timelines, PresentsScreenPresses,
-    ::testing::Values(
-        PressCase{"PressAfterTheBuild", {{kBuilt + 500 * kMillisecond, kBuilt + 600 * kMillisecond}}},
-        PressCase{"HeldWhileTheScreenBuildsThenAFreshPress",
-                  {{0, 3 * machine::kSecond}, {4 * machine::kSecond, 4 * machine::kSecond + kHeld}}},
-        PressCase{"TapsDuringTheFadesDoNothing",
-                  {{200 * kMillisecond, 200 * kMillisecond + kHeld},
-                   {800 * kMillisecond, 800 * kMillisecond + kHeld},
-                   {3 * machine::kSecond, 3 * machine::kSecond + kHeld}}}),
+    ::testing::Values(PressCase{"PressAfterTheBuild",
+                                {{kBuilt + 500 * kMillisecond, kBuilt + 600 * kMillisecond}}},
+                      PressCase{"HeldWhileTheScreenBuildsThenAFreshPress",
+                                {{0, 3 * machine::kSecond},
+                                 {4 * machine::kSecond, 4 * machine::kSecond + kHeld}}},
+                      PressCase{"TapsDuringTheFadesDoNothing",
+                                {{200 * kMillisecond, 200 * kMillisecond + kHeld},
+                                 {800 * kMillisecond, 800 * kMillisecond + kHeld},
+                                 {3 * machine::kSecond, 3 * machine::kSecond + kHeld}}}),
     [](const auto& info) { return info.param.name; });
 
 // Rim ramp 1-7, face ramps 8-14 (studio line and brackets) and 15-21 (year mark).

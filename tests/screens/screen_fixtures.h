@@ -4,14 +4,14 @@
 // at the machine between the program's steps.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
-#include <memory>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +62,7 @@ inline constexpr std::size_t kImagePalette = 768;
 inline constexpr std::size_t kImageBytes = 64769;
 
 // A full-screen image: palette entry i is `colour(i)`, every pixel `pixel`.
-inline void WriteImage(const ScratchDirectory& directory, std::string_view name,
-                       std::uint8_t pixel,
+inline void WriteImage(const ScratchDirectory& directory, std::string_view name, std::uint8_t pixel,
                        const std::function<machine::Rgb6(int)>& colour) {
   std::vector<std::uint8_t> bytes(kImageBytes, pixel);
   for (int i = 0; i < 256; ++i) {
@@ -93,7 +92,8 @@ class Sampler : public std::enable_shared_from_this<Sampler> {
       : host_(host), period_(period), look_(std::move(look)) {}
   void Run(machine::Machine& pc) {
     if (!look_(pc)) return;
-    host_.At(host_.Now() + period_, [self = shared_from_this()](machine::Machine& m) { self->Run(m); });
+    host_.At(host_.Now() + period_,
+             [self = shared_from_this()](machine::Machine& m) { self->Run(m); });
   }
 
  private:
@@ -156,7 +156,9 @@ struct MenuCase {
   std::uint8_t result;
 };
 
-inline void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const MenuCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // Scripted keys and a record of the lit item for the menu tests.
 class ScreenTest : public HeadlessTest {

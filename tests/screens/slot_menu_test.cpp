@@ -48,7 +48,9 @@ class SlotMenu : public ScreenTest {
       shown.assign(m.vga().Memory().begin(), m.vga().Memory().begin() + kScreenBytes);
     });
   }
-  std::uint8_t ShownAt(int x, int y) const { return shown.at(static_cast<std::size_t>(y * 320 + x)); }
+  std::uint8_t ShownAt(int x, int y) const {
+    return shown.at(static_cast<std::size_t>(y * 320 + x));
+  }
 
   std::vector<std::uint8_t> shown;
 };
@@ -58,7 +60,9 @@ struct SlotCase {
   NewGame newGame;
 };
 
-void PrintTo(const SlotCase& c, std::ostream* out) { *out << c.menu.name; }
+void PrintTo(const SlotCase& c, std::ostream* out) {
+  *out << c.menu.name;
+}
 
 class SlotMenuMoves : public SlotMenu, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -78,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{{"OpensWithNewGameLit", 4, {E}, {4}, 4}, NewGame::Allowed},
         SlotCase{{"UpFromFirstSlotLightsExitMenu", 4, {U, U, U, U, U, E}, {4, 3, 2, 1, 0, 5}, 5},
                  NewGame::Allowed},
-        SlotCase{{"DownFromExitMenuLightsFirstSlot", 4, {D, D, E}, {4, 5, 0}, 0},
-                 NewGame::Allowed},
+        SlotCase{{"DownFromExitMenuLightsFirstSlot", 4, {D, D, E}, {4, 5, 0}, 0}, NewGame::Allowed},
         SlotCase{{"SecondSlot", 4, {D, D, D, E}, {4, 5, 0, 1}, 1}, NewGame::Allowed},
         SlotCase{{"ThirdSlot", 4, {U, U, E}, {4, 3, 2}, 2}, NewGame::Allowed},
         SlotCase{{"LastSlot", 4, {U, E}, {4, 3}, 3}, NewGame::Allowed},

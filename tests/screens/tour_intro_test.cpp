@@ -43,27 +43,25 @@ Page ReadPage(const std::vector<std::uint8_t>& shown) {
   Page page;
   for (int line = 0; line < 5; ++line) {
     for (int j = 1; j <= 38; ++j) {
-      const std::uint8_t pixel = shown.at(static_cast<std::size_t>((145 + 10 * line) * 320 + 8 * j));
+      const std::uint8_t pixel =
+          shown.at(static_cast<std::size_t>((145 + 10 * line) * 320 + 8 * j));
       const int code = pixel - kTextColour + 32;
-      page[static_cast<std::size_t>(line)] += code > 32 && code <= 126 ? static_cast<char>(code) : ' ';
+      page[static_cast<std::size_t>(line)] +=
+          code > 32 && code <= 126 ? static_cast<char>(code) : ' ';
     }
   }
   return page;
 }
 
 const Page kPageOne = {
-    " Tavrin is about to take you on a tour",
-    "of a small destert town built around  ",
-    "an oasis. This town is not unlike the ",
-    "town you will find east of the Realm  ",
+    " Tavrin is about to take you on a tour", "of a small destert town built around  ",
+    "an oasis. This town is not unlike the ", "town you will find east of the Realm  ",
     "of Ysdal in the final version of PELK.",
 };
 
 const Page kPageTwo = {
-    " You can activate rain in this demo by",
-    "hitting \"r\" while you are walking     ",
-    "around the town. This looks a little  ",
-    "odd when you enter houses. You can hit",
+    " You can activate rain in this demo by",   "hitting \"r\" while you are walking     ",
+    "around the town. This looks a little  ",   "odd when you enter houses. You can hit",
     "\"t\" to turn it back off. Have fun..   ",
 };
 
@@ -87,7 +85,8 @@ class TourIntro : public ScreenTest {
       returnedAt = host.Now();
       EXPECT_EQ(Ledger().liveBlocks, blocks) << "font, text box and message released";
       EXPECT_EQ(TextPanel, nullptr);
-      EXPECT_TRUE(std::all_of(BackBuffer, BackBuffer + kScreenBytes, [](auto b) { return b == 0; }));
+      EXPECT_TRUE(
+          std::all_of(BackBuffer, BackBuffer + kScreenBytes, [](auto b) { return b == 0; }));
       EXPECT_TRUE(DacIsBlack());
     });
   }
@@ -135,7 +134,8 @@ TEST_F(TourIntro, TypesBothPagesWordForWordEachInACleanBoxAndNeedsAPressForEach)
 
   const auto c = [](int v) { return static_cast<std::uint8_t>(v); };
   for (int k = 1; k <= 9; ++k) {
-    EXPECT_EQ(colours[static_cast<std::size_t>(k)], (machine::Rgb6{c(3 * k + 10), c(2 * k + 5), c(k)}));
+    EXPECT_EQ(colours[static_cast<std::size_t>(k)],
+              (machine::Rgb6{c(3 * k + 10), c(2 * k + 5), c(k)}));
   }
   for (int k = 0; k <= 2; ++k) {
     EXPECT_EQ(colours[static_cast<std::size_t>(10 + k)],
@@ -149,7 +149,9 @@ struct PanelCase {
   std::string report;
 };
 
-void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PanelCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TourIntroPanel : public TourIntro, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -168,7 +170,8 @@ TEST_P(TourIntroPanel, MissingOrShortTextBoxIsFatal) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TourIntroPanel,
     ::testing::Values(PanelCase{"Missing", 0, "Runtime error 002 at ShowTourIntro (POPTXTBK.GRD)."},
-                      PanelCase{"Short", 18599, "Runtime error 100 at ShowTourIntro (POPTXTBK.GRD)."}),
+                      PanelCase{"Short", 18599,
+                                "Runtime error 100 at ShowTourIntro (POPTXTBK.GRD)."}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
