@@ -12,8 +12,8 @@
 #include "game/screen_sequence.h"
 #include "game/speeds.h"
 #include "input/input_queries.h"
-#include "platform/services/memory.h"
 #include "platform/machine/vga.h"
+#include "platform/services/memory.h"
 #include "support/headless_test.h"
 #include "text/fonts.h"
 #include "text/text_fixture.h"
@@ -48,7 +48,9 @@ inline std::uint8_t TileOfCell(int x, int y) {
 }
 
 // Record (Facing − 1) × 3 + phase of the hero file.
-inline int HeroRecord(int facing, int phase) { return (facing - 1) * 3 + phase; }
+inline int HeroRecord(int facing, int phase) {
+  return (facing - 1) * 3 + phase;
+}
 inline constexpr int kDown1 = 1, kRight2 = 2, kUp3 = 3, kLeft4 = 4;  // Facing codes
 
 // What one frame on the display shows.
@@ -64,7 +66,11 @@ struct Shown {
   std::vector<std::uint8_t> menuColumn;  // display columns 220..319, all rows
 };
 
-inline int Mod(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+inline int Mod(int value, int modulus) {
+  return ((value % modulus) + modulus) % modulus;
+}
+
+inline constexpr Nanoseconds kDeadline = 60000 * kMillisecond;
 
 class TownTest : public HeadlessTest {
  protected:
@@ -92,6 +98,14 @@ class TownTest : public HeadlessTest {
       font.Set(c, 2, 2, 3);
       font.Set(c, 3 + code % 4, 3 + (code / 4) % 6, 1);
     }
+    // A script that leaves the program waiting for input it never gets ends it here.
+    host.At(kDeadline, [this](machine::Machine& machine) {
+      ranOut = true;
+      machine.RequestQuit();
+    });
+  }
+  void TearDown() override {
+    EXPECT_FALSE(ranOut) << "the script ran out before the program ended";
   }
 
   static std::size_t Cell(int x, int y) { return static_cast<std::size_t>(x * kCells + y); }
@@ -196,6 +210,7 @@ class TownTest : public HeadlessTest {
   std::vector<std::uint8_t> rain;
   FontFile font{kFont7x9Layout};
   std::vector<Shown> frames;
+  bool ranOut = false;
   // The ledger around PlayTown.
   std::size_t blocksBeforeGame = 0, bytesBeforeGame = 0, blocksAfterGame = 0, bytesAfterGame = 0;
 };
