@@ -154,19 +154,12 @@ TEST_P(MenuSelection, ChoosesWithTheHighlightOrCancels) {
   }
   std::uint8_t result = 255;
   std::vector<std::uint8_t> panelColumn;
-  WriteTownFiles();
-  ASSERT_EQ(RunAfterStartUp([&] {
-              SetTimerRate(kFastTimerRate);
-              CalibrateJoystick();
-              LoadGamePanels();
-              LoadTownData();
+  ASSERT_EQ(RunInLoadedGame([&] {
               FillTable(menu.entries);
               result = RunGameMenu(menu.start, menu.cancelValue);
               for (int y = 0; y < 200; ++y) {
                 for (int x = 220; x < 320; ++x) panelColumn.push_back(BackBuffer[y * 320 + x]);
               }
-              FreeTownData();
-              FreeGamePanels();
             }),
             0);
   EXPECT_EQ(result, menu.result);

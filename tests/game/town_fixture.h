@@ -11,6 +11,7 @@
 
 #include "game/screen_sequence.h"
 #include "game/speeds.h"
+#include "game/town_data.h"
 #include "input/input_queries.h"
 #include "platform/machine/vga.h"
 #include "platform/services/memory.h"
@@ -123,20 +124,38 @@ class TownTest : public HeadlessTest {
     font.WriteTo(directory);
   }
 
-  // The program's way into a game: the fast timer, the stick calibrated, then the town part.
+  // As the program comes to a game: the fast timer, the stick calibrated.
+  static void PrepareForGame() {
+    SetTimerRate(kFastTimerRate);
+    CalibrateJoystick();
+  }
+
+  // The town part of a game at the given walking speed; `after` runs once it is over.
   int PlayScriptedTown(std::uint8_t speed, const std::function<void()>& after = {}) {
     WriteTownFiles();
     return RunAfterStartUp([&] {
       WalkingSpeed = speed;
       TalkingSpeed = 2;
-      SetTimerRate(kFastTimerRate);
-      CalibrateJoystick();
+      PrepareForGame();
       blocksBeforeGame = Ledger().liveBlocks;
       bytesBeforeGame = Ledger().liveBytes;
       PlayTown();
       blocksAfterGame = Ledger().liveBlocks;
       bytesAfterGame = Ledger().liveBytes;
       if (after) after();
+    });
+  }
+
+  // `inside` with the panels and the town data loaded, as the walk has them.
+  int RunInLoadedGame(const std::function<void()>& inside) {
+    WriteTownFiles();
+    return RunAfterStartUp([&] {
+      PrepareForGame();
+      LoadGamePanels();
+      LoadTownData();
+      inside();
+      FreeTownData();
+      FreeGamePanels();
     });
   }
 
