@@ -314,3 +314,56 @@ TEST_F(TownWalk, FirstFrameCyclesThePaletteOnce) {
 
 }  // namespace
 }  // namespace tour
+
+namespace tour {
+namespace {
+
+// With a stick the hero walks by its deflection beyond the calibrated bounds, and button 2
+// opens the menu, whose items button 4 cancels.
+TEST_F(TownWalk, StickWalksAndItsSecondButtonOpensTheMenu) {
+  using machine::GamePort;
+  using machine::Stick;
+  pc.gamePort().Plug(Stick::A, GamePort::kCentre, GamePort::kCentre);
+  Hold(testing::kEsc, 100 * kMillisecond, 200 * kMillisecond);  // skips both calibration steps
+  const Nanoseconds push = kWalking + 100 * kMillisecond;
+  host.At(push, [](machine::Machine& m) { m.gamePort().Plug(Stick::A, 0, GamePort::kCentre); });
+  host.At(push + 300 * kMillisecond, [](machine::Machine& m) {
+    m.gamePort().Plug(Stick::A, GamePort::kCentre, GamePort::kCentre);
+  });
+  host.At(push + 500 * kMillisecond,
+          [](machine::Machine& m) { m.gamePort().Plug(Stick::A, GamePort::kCentre, 0); });
+  host.At(push + 530 * kMillisecond, [](machine::Machine& m) {
+    m.gamePort().Plug(Stick::A, GamePort::kCentre, GamePort::kCentre);
+  });
+  const auto pressButton = [this](Nanoseconds when, int line) {
+    host.At(when, [line](machine::Machine& m) { m.gamePort().SetButton(line, true); });
+    host.At(when + 60 * kMillisecond,
+            [line](machine::Machine& m) { m.gamePort().SetButton(line, false); });
+  };
+  const Nanoseconds menu = push + 1000 * kMillisecond;
+  pressButton(menu, 2);
+  std::string lights;
+  host.At(menu + 900 * kMillisecond, [&](machine::Machine& m) {
+    for (int item = 0; item < 10; ++item) {
+      lights +=
+          m.vga().Colours()[static_cast<std::size_t>(10 + 3 * item)] == machine::Rgb6{63, 55, 33}
+              ? 'L'
+              : 'd';
+    }
+  });
+  pressButton(menu + 1000 * kMillisecond, 4);
+  Play(2, menu + 2500 * kMillisecond);
+  const std::vector<Shown> walked = FramesBetween(push + 800 * kMillisecond, menu);
+  ASSERT_FALSE(walked.empty());
+  // 300 ms of left, 21 frames: three steps begun, each finished; later one step up.
+  const int cellsLeft = 3;
+  EXPECT_EQ(walked.back().cameraX, CameraX(kStartX - cellsLeft));
+  EXPECT_EQ(walked.back().cameraY, CameraY(kStartY - 1));
+  EXPECT_EQ(walked.back().heroRecord, HeroRecord(kUp3, 1));
+  EXPECT_EQ(lights, "Lddddddddd");
+  // Cancelled by the button, the menu gave the walk back: it ended by the later Esc only.
+  EXPECT_GT(frames.back().time, menu + 2000 * kMillisecond);
+}
+
+}  // namespace
+}  // namespace tour
