@@ -3,11 +3,12 @@
 // present), beside a plain copy of the bytes such a frame moves.
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench_town.h"
 #include "game/speeds.h"
 #include "game/start_up.h"
 #include "game/town_data.h"
@@ -34,34 +35,16 @@ constexpr int kMarkerColumn = 10;
 // walk right for ever.
 class OpenTown {
  public:
-  OpenTown()
-      : map_(tour::kTownMapBytes),
-        overlay_(tour::kOverlayBytes, 7),
-        textPanel_(tour::kTextPanelBytes, 8) {
-    for (std::size_t i = 0; i < tour::kMapLayerBytes; ++i)
-      map_[i] = static_cast<std::uint8_t>(i * 31);
-    const auto attribute = [this](int x, int y) -> std::uint8_t& {
-      return map_[tour::kMapLayerBytes + static_cast<std::size_t>(x * tour::kMapSize + y)];
-    };
-    attribute(kDoorColumn, tour::kStartRow) = 2;
-    attribute(kMarkerColumn, tour::kStartRow) = 3;
-    for (std::size_t t = 0; t < tour::kTiles; ++t) {
-      tiles_[t].fill(static_cast<std::uint8_t>(t));
-      tour::TileSet[t] = tiles_[t].data();
-    }
-    for (std::size_t i = 0; i < hero_.size(); ++i)
-      hero_[i] = static_cast<std::uint8_t>(i % 3 ? 9 : 0);
-    tour::HeroFrames.fill(hero_.data());
-    tour::TownMap = map_.data();
-    tour::Overlay = overlay_.data();
+  OpenTown() : textPanel_(tour::kTextPanelBytes, 8) {
+    std::uint8_t* attributes = town_.Attributes();
+    std::fill_n(attributes, tour::kMapLayerBytes, 0);
+    attributes[kDoorColumn * tour::kMapSize + tour::kStartRow] = 2;
+    attributes[kMarkerColumn * tour::kMapSize + tour::kStartRow] = 3;
     tour::TextPanel = textPanel_.data();
   }
 
  private:
-  std::vector<std::uint8_t> map_;
-  std::array<std::array<std::uint8_t, tour::kPictureBytes>, tour::kTiles> tiles_{};
-  std::array<std::uint8_t, tour::kPictureBytes> hero_{};
-  std::vector<std::uint8_t> overlay_;
+  tour::bench::BenchTown town_;
   std::vector<std::uint8_t> textPanel_;
 };
 
