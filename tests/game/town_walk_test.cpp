@@ -312,12 +312,6 @@ TEST_F(TownWalk, FirstFrameCyclesThePaletteOnce) {
   }
 }
 
-}  // namespace
-}  // namespace tour
-
-namespace tour {
-namespace {
-
 // With a stick the hero walks by its deflection beyond the calibrated bounds, and button 2
 // opens the menu, whose items button 4 cancels.
 TEST_F(TownWalk, StickWalksAndItsSecondButtonOpensTheMenu) {
@@ -363,6 +357,54 @@ TEST_F(TownWalk, StickWalksAndItsSecondButtonOpensTheMenu) {
   EXPECT_EQ(lights, "Lddddddddd");
   // Cancelled by the button, the menu gave the walk back: it ended by the later Esc only.
   EXPECT_GT(frames.back().time, menu + 2000 * kMillisecond);
+}
+
+// Enter types the one fixed message into the text box, every time. With the fixture font a
+// typed character shows colour 10 at the top left of its cell and a dot that tells its code
+// modulo 24; a blank shows the box.
+TEST_F(TownWalk, TalkTypesTheSameMessageEveryTime) {
+  const std::vector<std::string> message = {
+      " This is a boring test message. No    ", " matter were you attempt to talk, you ",
+      " will always get this same boring     ", " message while you are playing this   ",
+      " demo. Better luck next demo.         "};
+  std::vector<std::vector<std::string>> seen;
+  const auto readBox = [&](machine::Machine& machine) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 5; ++line) {
+      std::string text;
+      for (int j = 1; j <= 38; ++j) {
+        const int x = 8 * j;
+        const int y = 145 + 10 * line;
+        const std::uint8_t corner = Pixel(machine, x, y);
+        char shown = corner == 238 ? ' ' : '?';
+        for (int dot = 0; dot < 24 && corner == 10; ++dot) {
+          if (Pixel(machine, x + 3 + dot % 4, y + 3 + dot / 4) == 10)
+            shown = static_cast<char>('a' + dot);
+        }
+        text += shown;
+      }
+      lines.push_back(text);
+    }
+    seen.push_back(lines);
+  };
+  for (int talk = 0; talk < 2; ++talk) {
+    const Nanoseconds start = kWalking + talk * 3000 * kMillisecond;
+    Tap(testing::kEnter, start);
+    host.At(start + 2000 * kMillisecond, readBox);
+    Tap(testing::kDown, start + 2200 * kMillisecond);  // ends the message
+  }
+  Play(2, kWalking + 6000 * kMillisecond);
+  std::vector<std::string> inked;
+  for (const std::string& line : message) {
+    std::string text;
+    for (char c : line) text += c == ' ' ? ' ' : static_cast<char>('a' + c % 24);
+    inked.push_back(text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{inked, inked}));
+  for (const Shown& f :
+       FramesBetween(kWalking + 5000 * kMillisecond, kWalking + 6000 * kMillisecond)) {
+    EXPECT_EQ(f.cameraX, CameraX(kStartX)) << "talking moved nobody";
+  }
 }
 
 }  // namespace
