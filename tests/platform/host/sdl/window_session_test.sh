@@ -23,7 +23,8 @@ trap 'rm -rf "$out"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to 20 s for the program to end; prints its status.
+# Waits up to 20 s for the program to end and sets `status` to its exit status. It runs in
+# this shell, not a subshell, since only the shell that started the program can wait for it.
 wait_end() {
   local pid=$1
   for _ in $(seq 200); do
@@ -32,11 +33,12 @@ wait_end() {
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    echo "timeout"
+    wait "$pid" 2>/dev/null
+    status="timeout"
     return
   fi
   wait "$pid"
-  echo $?
+  status=$?
 }
 
 # The window's id once it is shown, or nothing if the program ended first.
@@ -63,12 +65,14 @@ type_keys() {
   done
 }
 
-# 1. Typed keys: past the presents screen, then Esc at the main menu, which quits.
+# 1. Typed keys: once the presents screen has risen (a key during its fades is not read),
+# Enter passes it, then Esc at the main menu quits.
 "$program" >"$out/typed.txt" 2>"$out/typed.err" &
 pid=$!
 window="$(window_of $pid)"
+sleep 2.5
 [ -n "$window" ] && type_keys "$window" Return Escape
-status="$(wait_end $pid)"
+wait_end $pid
 [ "$status" = 0 ] || fail "typed keys: status $status"
 grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
 [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
@@ -82,7 +86,7 @@ for how in close term; do
     sleep 0.5
     if [ "$how" = close ]; then "$close_window" "$name"; else kill -TERM $pid; fi
   fi
-  status="$(wait_end $pid)"
+  wait_end $pid
   [ "$status" = 0 ] || fail "$how: status $status"
 done
 
