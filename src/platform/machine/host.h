@@ -3,6 +3,8 @@
 // on the real clock.
 #pragma once
 
+#include <limits>
+
 #include "platform/machine/clock.h"
 
 namespace machine {
@@ -24,6 +26,10 @@ class Host {
 
   // Hand the input events that are due by Now() to the machine's devices.
   virtual void DeliverInput(Machine& machine) = 0;
+
+  // The earliest time at which DeliverInput may have something to hand over. A host whose
+  // input can arrive at any moment (from another thread) keeps the default: always.
+  virtual Nanoseconds NextInputDue() { return std::numeric_limits<Nanoseconds>::min(); }
 
   // A vertical retrace has begun: the frame on the display is complete.
   virtual void FrameStarted(const Machine& /*machine*/) {}

@@ -50,6 +50,10 @@ bool Machine::Attached() { return attached != nullptr; }
 
 void Machine::Sync() {
   const Nanoseconds now = host_.Now();
+  if (now < quietUntil_ && now < host_.NextInputDue() && !(quitRequested_ && !quitTaken_)) {
+    DeliverInterrupts();
+    return;
+  }
   host_.DeliverInput(*this);
   if (pit_.TakeTicks(now) > 0) pic_.Request(kTimerLine);
   const std::int64_t retraces = Vga::RetracesStartedBy(now);
@@ -58,8 +62,15 @@ void Machine::Sync() {
     host_.FrameStarted(*this);
   }
   if (keyboard_.Advance(now)) pic_.Request(kKeyboardLine);
+  quietUntil_ = QuietUntil();
   TakeQuit();
   DeliverInterrupts();
+}
+
+Nanoseconds Machine::QuietUntil() {
+  Nanoseconds until = std::min(pit_.NextTick(), Vga::RetraceStart(retracesSeen_));
+  if (const Nanoseconds key = keyboard_.NextByteDue(); key >= 0) until = std::min(until, key);
+  return until;
 }
 
 void Machine::TakeQuit() {
@@ -71,7 +82,7 @@ void Machine::TakeQuit() {
 }
 
 void Machine::DeliverInterrupts() {
-  while (interruptsEnabled_) {
+  while (interruptsEnabled_ && pic_.AnyRequested()) {
     const std::optional<int> line = pic_.Deliverable();
     if (!line) return;
     pic_.Acknowledge(*line);
@@ -92,6 +103,7 @@ std::uint8_t Machine::In(std::uint16_t port) {
   Sync();
   switch (port) {
     case KeyboardController::kDataPort:
+      quietUntil_ = 0;  // a freed output buffer lets the next byte come
       return keyboard_.ReadData();
     case GamePort::kPort:
       return gamePort_.Read();
@@ -108,6 +120,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   host_.ChargePortAccess();
   Sync();
   if (portWriteLog_ != nullptr) portWriteLog_->push_back({host_.Now(), port, value});
+  if (port == kPitChannel0Port || port == kPitControlPort) quietUntil_ = 0;  // the next tick moves
   switch (port) {
     case Pic::kCommandPort:
       pic_.WriteCommand(value);

@@ -65,12 +65,13 @@ class Machine {
   // Program port writes are recorded here while a log is set (firmware writes are not).
   void SetPortWriteLog(std::vector<PortWrite>* log) { portWriteLog_ = log; }
 
+  // Whoever reaches a device from outside may change when it next needs the machine.
   Host& host() { return host_; }
-  Pic& pic() { return pic_; }
-  Pit& pit() { return pit_; }
+  Pic& pic() { return Touched(pic_); }
+  Pit& pit() { return Touched(pit_); }
   Vga& vga() { return vga_; }
   const Vga& vga() const { return vga_; }
-  KeyboardController& keyboard() { return keyboard_; }
+  KeyboardController& keyboard() { return Touched(keyboard_); }
   GamePort& gamePort() { return gamePort_; }
   Bios& bios() { return bios_; }
   std::uint64_t InterruptsDelivered() const { return delivered_; }
@@ -81,6 +82,12 @@ class Machine {
   void DeliverInterrupts();
   void TakeQuit();
   Nanoseconds NextEvent(Nanoseconds now) const;
+  Nanoseconds QuietUntil();
+  template <typename Device>
+  Device& Touched(Device& device) {
+    quietUntil_ = 0;
+    return device;
+  }
 
   Host& host_;
   Pic pic_;
@@ -93,6 +100,9 @@ class Machine {
   bool interruptsEnabled_ = true;
   int depth_ = 0;
   std::int64_t retracesSeen_ = 0;
+  // Until this time no device falls due, so a call before it with no input due needs no
+  // bringing up to date: most port accesses of a busy loop cost two comparisons.
+  Nanoseconds quietUntil_ = 0;
   std::uint64_t delivered_ = 0;
   bool quitRequested_ = false;
   bool quitTaken_ = false;

@@ -22,6 +22,7 @@ class Pic {
   void Acknowledge(int line);
   void WriteCommand(std::uint8_t value);
 
+  bool AnyRequested() const { return requests_ != 0; }
   bool Requested(int line) const { return (requests_ >> line) & 1; }
   bool InService(int line) const { return (inService_ >> line) & 1; }
 

@@ -1,6 +1,7 @@
 #include "platform/host/headless/headless_host.h"
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 #include "platform/machine/machine.h"
@@ -33,6 +34,10 @@ void HeadlessHost::DeliverInput(machine::Machine& machine) {
     action(machine);
   }
   delivering_ = false;
+}
+
+Nanoseconds HeadlessHost::NextInputDue() {
+  return events_.empty() ? std::numeric_limits<Nanoseconds>::max() : events_.top().when;
 }
 
 void HeadlessHost::ConsoleText(char c) {

@@ -39,6 +39,7 @@ class HeadlessHost : public machine::Host {
   void ChargePortAccess() override { now_ += kPortAccessTime; }
   void WaitUntil(Nanoseconds deadline) override;
   void DeliverInput(machine::Machine& machine) override;
+  Nanoseconds NextInputDue() override;
   void ConsoleText(char c) override;
 
  private:
