@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "platform/host/sdl/text_font.h"
@@ -65,6 +66,34 @@ TEST_F(Frames, EveryIndexShowsItsOwnDacEntry) {
               0xFF000000u | eight(r) << 16 | eight(g) << 8 | eight(b))
         << "index " << i;
   }
+}
+
+// Every pixel of a whole frame, every index at many places and every lane of a run of
+// pixels, against the rule worked out pixel by pixel: (c << 2) | (c >> 4) per component.
+TEST(GraphicsConversion, WholeFrameMatchesThePlainRuleForEveryIndexAndComponent) {
+  auto pixels = std::make_unique<std::array<std::uint8_t, Vga::kVisibleBytes>>();
+  for (std::size_t i = 0; i < pixels->size(); ++i) {
+    (*pixels)[i] = static_cast<std::uint8_t>(i * 167 + i / 256);  // 167 is odd: all 256 per row
+  }
+  Vga::Dac colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = {static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>((i * 5) & 63),
+                  static_cast<std::uint8_t>(63 - (i >> 2))};
+  }
+  auto out = std::make_unique<std::array<std::uint32_t, Vga::kVisibleBytes>>();
+  out->fill(0x12345678u);
+  ConvertGraphics(*pixels, colours, *out);
+
+  std::set<int> indicesSeen;
+  for (std::size_t i = 0; i < pixels->size(); ++i) {
+    const machine::Rgb6 c = colours[(*pixels)[i]];
+    const auto eight = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
+    const std::uint32_t expected =
+        0xFF000000u | eight(c.red) << 16 | eight(c.green) << 8 | eight(c.blue);
+    ASSERT_EQ((*out)[i], expected) << "pixel " << i << " index " << int((*pixels)[i]);
+    indicesSeen.insert((*pixels)[i]);
+  }
+  EXPECT_EQ(indicesSeen.size(), 256u);
 }
 
 TEST_F(Frames, OnlyAChangeOnTheDisplayCounts) {
