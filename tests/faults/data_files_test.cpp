@@ -16,12 +16,9 @@ namespace {
 
 using namespace testing;
 
-// Into a game by the first empty slot (no introduction), out with Esc, and the same again;
-// then Quit. `between_games` is the second main menu, waiting for the player.
-constexpr std::string_view kTwoGames = R"(
-wait 1500 ms
-tap Enter
-wait 1500 ms
+// From the main menu into a game by the first empty slot (no introduction), and out with Esc
+// back to the main menu.
+constexpr std::string_view kGameAndBack = R"(
 tap Enter
 wait 1500 ms
 tap Down
@@ -32,23 +29,17 @@ tap Enter
 wait 3 s
 tap Esc
 wait 1500 ms
-snap between_games
-tap Enter
-wait 1500 ms
-tap Down
-wait 500 ms
-tap Down
-wait 500 ms
-tap Enter
-wait 3 s
-tap Esc
-wait 1500 ms
-snap after_second_game
-tap Up
-wait 500 ms
-tap Enter
-wait 2 s
 )";
+
+// Two games, then Quit. `between_games` is the second main menu, waiting for the player.
+std::string TwoGames() {
+  std::string script = "wait 1500 ms\ntap Enter\nwait 1500 ms\n";
+  script += kGameAndBack;
+  script += "snap between_games\n";
+  script += kGameAndBack;
+  script += "snap after_second_game\ntap Up\nwait 500 ms\ntap Enter\nwait 2 s\n";
+  return script;
+}
 
 constexpr std::size_t kOverlay = 35200, kTextPanel = 18600, kPicture = 400, kMap = 64800;
 constexpr std::size_t kHeroPictures = 12, kTiles = 256;
@@ -69,7 +60,7 @@ class DataFileGone : public FaultRun, public ::testing::WithParamInterface<FileF
 
 TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
   const FileFault& fault = GetParam();
-  UseScript(kTwoGames);
+  UseScript(TwoGames());
   const std::filesystem::path path = directory.Path() / fault.file;
   AtMark("between_games", [&](machine::Machine&) {
     if (fault.keptBytes < 0) {
@@ -108,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The main menu's picture gone before the second game: that menu and the next one show on
 // black, and the player gets through the second game and out as usual.
 TEST_F(FaultRun, MainMenuPictureRemovedBetweenGamesLeavesTheMenuOnBlack) {
-  UseScript(kTwoGames);
+  UseScript(TwoGames());
   const auto picturePixels = [](const machine::Machine& m) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < 64000; ++i) count += m.vga().Memory()[i] != 0;
