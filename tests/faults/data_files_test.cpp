@@ -72,9 +72,7 @@ TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
   EXPECT_EQ(RunTourScripted(), fault.status);
   EXPECT_EQ(LastConsoleLine(), fault.report);
   EXPECT_LT(endTime, Mark("after_second_game")) << "ended in the second game";
-  ExpectExitChainRan();
-  EXPECT_EQ(Ledger().blocksLeftAtEnd, fault.blocksLeft);
-  EXPECT_EQ(Ledger().bytesLeftAtEnd, fault.bytesLeft);
+  ExpectExitChainRan(fault.blocksLeft, fault.bytesLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +115,6 @@ TEST_F(FaultRun, MainMenuPictureRemovedBetweenGamesLeavesTheMenuOnBlack) {
   EXPECT_LT(after, 6400u) << "only the title and the items are drawn";
   EXPECT_GT(after, 0u);
   ExpectExitChainRan();
-  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
 }
 
 }  // namespace

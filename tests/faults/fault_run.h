@@ -71,13 +71,16 @@ class FaultRun : public HeadlessTest {
     return lines.empty() ? std::string() : lines.back();
   }
 
-  // What the exit chain must have undone at every end, normal or not.
-  void ExpectExitChainRan() {
+  // What the exit chain must have undone at every end, normal or not, and what it left of the
+  // program's blocks for the system to free (nothing, at a normal end).
+  void ExpectExitChainRan(std::size_t blocksLeft = 0, std::size_t bytesLeft = 0) {
     EXPECT_EQ(machine::GetInterruptVector(8), &machine::FirmwareTimerInterrupt);
     EXPECT_EQ(machine::GetInterruptVector(9), &machine::FirmwareKeyboardInterrupt);
     EXPECT_EQ(pc.pit().Divisor(), 65536u) << "the firmware's 18.2 ticks a second";
     EXPECT_EQ(BackBuffer, nullptr) << "the back buffer released by the exit chain";
     EXPECT_EQ(Ledger().liveBlocks, 0u);
+    EXPECT_EQ(Ledger().blocksLeftAtEnd, blocksLeft);
+    EXPECT_EQ(Ledger().bytesLeftAtEnd, bytesLeft);
   }
 
   std::vector<tourrun::Command> commands;

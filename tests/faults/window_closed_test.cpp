@@ -76,9 +76,7 @@ TEST_P(WindowClosed, InTheMiddleEndsAtOnceThroughTheExitChain) {
   }
   EXPECT_LT(endTime, Mark("at_quit") + 5 * machine::kMillisecond) << "ended at once";
   EXPECT_NE(LastConsoleLine(), "That was fun!") << "no farewell: the program did not go on";
-  ExpectExitChainRan();
-  EXPECT_EQ(Ledger().blocksLeftAtEnd, c.blocksLeft);
-  EXPECT_EQ(Ledger().bytesLeftAtEnd, c.bytesLeft);
+  ExpectExitChainRan(c.blocksLeft, c.bytesLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
