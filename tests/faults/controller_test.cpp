@@ -46,14 +46,7 @@ class StickUnplugged : public FaultRun {
 };
 
 TEST_F(StickUnplugged, MidWalkTheHeroStopsAndTheKeyboardStillMovesHim) {
-  UseScript(std::string(kCalibrated) + R"(
-tap Enter
-wait 1500 ms
-tap Down
-wait 500 ms
-tap Down
-wait 500 ms
-tap Enter
+  UseScript(std::string(kCalibrated) + std::string(kIntoTheWalk) + R"(
 wait 3 s
 snap walking
 stick 1100 550

@@ -16,27 +16,13 @@ namespace {
 
 using namespace testing;
 
-// From the main menu into a game by the first empty slot (no introduction), and out with Esc
-// back to the main menu.
-constexpr std::string_view kGameAndBack = R"(
-tap Enter
-wait 1500 ms
-tap Down
-wait 500 ms
-tap Down
-wait 500 ms
-tap Enter
-wait 3 s
-tap Esc
-wait 1500 ms
-)";
-
 // Two games, then Quit. `between_games` is the second main menu, waiting for the player.
 std::string TwoGames() {
-  std::string script = "wait 1500 ms\ntap Enter\nwait 1500 ms\n";
-  script += kGameAndBack;
+  const std::string gameAndBack = std::string(kIntoTheWalk) + "wait 3 s\ntap Esc\nwait 1500 ms\n";
+  std::string script(kToTheMainMenu);
+  script += gameAndBack;
   script += "snap between_games\n";
-  script += kGameAndBack;
+  script += gameAndBack;
   script += "snap after_second_game\ntap Up\nwait 500 ms\ntap Enter\nwait 2 s\n";
   return script;
 }
@@ -82,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Runtime error 002 at LoadTownData (tavrin.Spr).", 2, kOverlay + kTextPanel},
         FileFault{"MapRemoved", "newtown.map", -1, 2,
                   "Runtime error 002 at LoadTownData (newtown.map).", 2 + kHeroPictures + 1,
-                  kOverlay + kTextPanel + kHeroPictures * kPicture + kMap},
+                  kOverlay + kTextPanel + kHeroPictures* kPicture + kMap},
         FileFault{"TileSetCutShort", "destown.set", 100 * 400 + 7, 100,
                   "Runtime error 100 at LoadTownData (destown.set).",
                   2 + kHeroPictures + 1 + kTiles,
-                  kOverlay + kTextPanel + kHeroPictures * kPicture + kMap + kTiles * kPicture},
+                  kOverlay + kTextPanel + kHeroPictures* kPicture + kMap + kTiles* kPicture},
         // The slot menu is the next to load the small font; its bank is taken before the read.
         FileFault{"SmallFontCutShort", "CL7X9.Fnt", 5984, 100,
                   "Runtime error 100 at LoadFont7x9 (CL7X9.Fnt).", 1, 95 * 7 * 9},

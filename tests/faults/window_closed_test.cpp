@@ -17,19 +17,8 @@ namespace {
 
 using namespace testing;
 
-// From the start into a walk by the first empty slot: walking 3 s after the choice.
-constexpr std::string_view kIntoTheWalk = R"(
-wait 1500 ms
-tap Enter
-wait 1500 ms
-tap Enter
-wait 1500 ms
-tap Down
-wait 500 ms
-tap Down
-wait 500 ms
-tap Enter
-)";
+// From the start into a walk; the hero walks 3 s later.
+const std::string kStartToWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
 
 enum class Watch : std::uint8_t { Colours, Screen };
 
@@ -85,24 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
         // The presents screen fades in with its font loaded.
         QuitCase{"PresentsFadeIn", "wait 200 ms", Watch::Colours, 1, kFont7x8},
         // The town fades in with everything of the game loaded.
-        QuitCase{"TownFadeIn", Then(kIntoTheWalk, "wait 700 ms"), Watch::Colours, kGameBlocks,
+        QuitCase{"TownFadeIn", Then(kStartToWalk, "wait 700 ms"), Watch::Colours, kGameBlocks,
                  kGameBytes},
         // The tour's introduction types its first page into its text box.
         QuitCase{"IntroductionTyping",
-                 "wait 1500 ms\ntap Enter\nwait 1500 ms\ntap Enter\nwait 1500 ms\ntap Enter\n"
-                 "wait 3 s",
+                 Then(kToTheMainMenu, "tap Enter\nwait 1500 ms\ntap Enter\nwait 3 s"),
                  Watch::Screen, 3, kFont7x9 + 18600 + sizeof(MessageBlock)},
         // Enter in the walk types the talk message into the text box.
-        QuitCase{"TalkMessageTyping", Then(kIntoTheWalk, "wait 3 s\ntap Enter\nwait 300 ms"),
+        QuitCase{"TalkMessageTyping", Then(kStartToWalk, "wait 3 s\ntap Enter\nwait 300 ms"),
                  Watch::Screen, kGameBlocks, kGameBytes},
         // The in-game menu first closes the walk's panel, then opens its own.
-        QuitCase{"MenuPanelClosing", Then(kIntoTheWalk, "wait 3 s\ntap KpStar\nwait 100 ms"),
+        QuitCase{"MenuPanelClosing", Then(kStartToWalk, "wait 3 s\ntap KpStar\nwait 100 ms"),
                  Watch::Screen, kGameBlocks + 1, kGameBytes + kBlankPanelRow},
-        QuitCase{"MenuPanelOpening", Then(kIntoTheWalk, "wait 3 s\ntap KpStar\nwait 420 ms"),
+        QuitCase{"MenuPanelOpening", Then(kStartToWalk, "wait 3 s\ntap KpStar\nwait 420 ms"),
                  Watch::Screen, kGameBlocks, kGameBytes},
         // Esc leaves the menu: its panel closes again.
         QuitCase{"MenuPanelClosingOnEsc",
-                 Then(kIntoTheWalk, "wait 3 s\ntap KpStar\nwait 1500 ms\ntap Esc\nwait 100 ms"),
+                 Then(kStartToWalk, "wait 3 s\ntap KpStar\nwait 1500 ms\ntap Esc\nwait 100 ms"),
                  Watch::Screen, kGameBlocks + 1, kGameBytes + kBlankPanelRow}),
     [](const auto& info) { return info.param.name; });
 
