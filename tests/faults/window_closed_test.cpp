@@ -32,7 +32,8 @@ struct QuitCase {
 };
 
 constexpr std::size_t kFont7x8 = 95 * 7 * 8, kFont7x9 = 95 * 7 * 9;
-// Hero pictures, map, tiles, the walk's font and menu item table, then message and doors.
+// The overlay and text panel, hero pictures, map, tiles, the walk's font and menu item
+// table, then the walk's message and door table.
 constexpr std::size_t kGameBlocks = 2 + 12 + 1 + 256 + 1 + 1 + 2;
 constexpr std::size_t kGameBytes = 35200 + 18600 + 12 * 400 + 64800 + 256 * 400 + kFont7x9 + 132 +
                                    sizeof(MessageBlock) + kDoorTableBytes;
