@@ -61,11 +61,14 @@ void Move() {
     int dx;
     int dy;
   };
+  // A stick pulled out reads as counts that mean nothing (the poll limit, then a single
+  // read), so only a stick that answered may push.
+  const bool stick = StickA.Present != 0;
   const Direction directions[] = {
-      {KeyDown[kScanLeft] != 0 || StickA.X < JoyMinX, kFacingLeft, -1, 0},
-      {KeyDown[kScanRight] != 0 || StickA.X > JoyMaxX, kFacingRight, 1, 0},
-      {KeyDown[kScanUp] != 0 || StickA.Y < JoyMinY, kFacingUp, 0, -1},
-      {KeyDown[kScanDown] != 0 || StickA.Y > JoyMaxY, kFacingDown, 0, 1},
+      {KeyDown[kScanLeft] != 0 || (stick && StickA.X < JoyMinX), kFacingLeft, -1, 0},
+      {KeyDown[kScanRight] != 0 || (stick && StickA.X > JoyMaxX), kFacingRight, 1, 0},
+      {KeyDown[kScanUp] != 0 || (stick && StickA.Y < JoyMinY), kFacingUp, 0, -1},
+      {KeyDown[kScanDown] != 0 || (stick && StickA.Y > JoyMaxY), kFacingDown, 0, 1},
   };
   for (const Direction& d : directions) {
     if (!d.held) continue;

@@ -36,14 +36,20 @@ bool ButtonHeld(std::size_t button) {
   return StickA.Button[button - 1] != 0;
 }
 
+// A stick that did not answer the last read has counts that mean nothing (the poll limit
+// when it was pulled out, a single read after that), so it never counts as pushed.
+bool StickAnswered() {
+  return StickA.Present != 0;
+}
 bool StickUp() {
-  return StickA.Y < JoyMinY;
+  return StickAnswered() && StickA.Y < JoyMinY;
 }
 bool StickDown() {
-  return StickA.Y > JoyMaxY;
+  return StickAnswered() && StickA.Y > JoyMaxY;
 }
 bool StickOffCentre() {
-  return StickUp() || StickDown() || StickA.X < JoyMinX || StickA.X > JoyMaxX;
+  return StickUp() || StickDown() ||
+         (StickAnswered() && (StickA.X < JoyMinX || StickA.X > JoyMaxX));
 }
 
 // The condition is looked at only once the gate is open for `code`.

@@ -9,7 +9,8 @@
 namespace tour {
 
 // Stick bounds: StickA.X below JoyMinX is left, above JoyMaxX right; the same for Y with
-// up and down. Only CalibrateJoystick sets them.
+// up and down, while the stick answers; a stick that did not answer the last read is never
+// beyond a bound. Only CalibrateJoystick sets them.
 extern std::uint16_t JoyMinX;
 extern std::uint16_t JoyMaxX;
 extern std::uint16_t JoyMinY;

@@ -49,7 +49,7 @@ class ScreenSequence : public ScreenTest {
     EXPECT_EQ(machine::GetInterruptVector(8), &machine::FirmwareTimerInterrupt);
     EXPECT_EQ(machine::GetInterruptVector(9), &machine::FirmwareKeyboardInterrupt);
     EXPECT_EQ(pc.pit().Divisor(), 65536u);
-    EXPECT_EQ(Ledger().liveBlocks, 0u);
+    EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
   }
 
   // Every picture shown, in order, told apart by the pixel each one fills the screen with

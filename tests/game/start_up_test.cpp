@@ -34,7 +34,7 @@ class StartUp : public testing::HeadlessTest {
     EXPECT_EQ(machine::GetInterruptVector(8), &machine::FirmwareTimerInterrupt);
     EXPECT_EQ(machine::GetInterruptVector(9), &machine::FirmwareKeyboardInterrupt);
     EXPECT_EQ(pc.pit().Divisor(), 65536u);
-    EXPECT_EQ(Ledger().liveBlocks, 0u);
+    EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
   }
 
   std::string TextRow(int row) const {

@@ -249,7 +249,7 @@ TEST_F(MenuPanelAnimations, CloseBlanksTheColumnUpToBarsInTheMiddleAndNeverTouch
       ASSERT_EQ(Shown(x, y), expected) << "x " << x << " y " << y;
     }
   }
-  EXPECT_EQ(Ledger().liveBlocks, 0u);
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
 }
 
 TEST_F(MenuPanelAnimations, OpenUncoversBackBufferBetweenThePanelsOwnBorderBars) {

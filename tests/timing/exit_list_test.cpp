@@ -52,7 +52,7 @@ TEST_F(ExitActions, RunNewestFirstEachOnceInTheListsPlaceInTheChain) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(order, ">CBA<");
   EXPECT_EQ(blocksWhileRunning, 6u) << "a node and an action object per entry, from the heap";
-  EXPECT_EQ(Ledger().liveBlocks, 0u);
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
   EXPECT_EQ(ExitList.Head, nullptr);
   EXPECT_EQ(ExitList.Tail, nullptr);
 }
@@ -91,7 +91,7 @@ TEST_F(ExitActions, ActionsRunAtAFatalEndToo) {
   });
   EXPECT_EQ(status, 2);
   EXPECT_EQ(order, "BA");
-  EXPECT_EQ(Ledger().liveBlocks, 0u);
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u) << "the program released its blocks itself";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct Heap {
   std::map<const void*, std::size_t> sizes;
   std::size_t liveBytes = 0;
   std::size_t peakBytes = 0;
+  std::size_t blocksLeftAtEnd = 0;
+  std::size_t bytesLeftAtEnd = 0;
   std::size_t limit = kDefaultHeapLimit;
 };
 
@@ -49,7 +51,8 @@ void ReleaseBlock(const void* block, std::size_t n) {
 
 BlockLedger Ledger() {
   const Heap& heap = TheHeap();
-  return BlockLedger{heap.sizes.size(), heap.liveBytes, heap.peakBytes};
+  return BlockLedger{heap.sizes.size(), heap.liveBytes, heap.peakBytes, heap.blocksLeftAtEnd,
+                     heap.bytesLeftAtEnd};
 }
 
 void ResetBlockLedger() {
@@ -57,6 +60,15 @@ void ResetBlockLedger() {
   const std::size_t limit = heap.limit;
   heap = Heap{};
   heap.limit = limit;
+}
+
+void ReleaseBlocksLeftAtEnd() {
+  Heap& heap = TheHeap();
+  heap.blocksLeftAtEnd = heap.sizes.size();
+  heap.bytesLeftAtEnd = heap.liveBytes;
+  heap.blocks.clear();
+  heap.sizes.clear();
+  heap.liveBytes = 0;
 }
 
 void SetHeapLimit(std::size_t bytes) { TheHeap().limit = bytes; }

@@ -21,11 +21,17 @@ struct BlockLedger {
   std::size_t liveBlocks;
   std::size_t liveBytes;
   std::size_t peakBytes;
+  // What the last program's end found still live and released itself, as the system frees
+  // a program's memory: 0 when the program released every block of its own.
+  std::size_t blocksLeftAtEnd;
+  std::size_t bytesLeftAtEnd;
 };
 BlockLedger Ledger();
 
 // Frees whatever is still live and starts an empty ledger (at every program start).
 void ResetBlockLedger();
+// Frees whatever is still live and records it as left at the end (after the exit chain).
+void ReleaseBlocksLeftAtEnd();
 void SetHeapLimit(std::size_t bytes);
 
 }  // namespace tour

@@ -59,6 +59,8 @@ int RunProgram(const std::function<void()>& program) {
   }
   programRunning = false;
   RunExitChain(end);
+  // A quit or a fatal error in the middle of a game leaves the game's blocks to the system.
+  ReleaseBlocksLeftAtEnd();
   if (!end.report.empty()) {
     ConsoleWrite(end.report);
     ConsoleEndLine();

@@ -18,8 +18,9 @@ extern ExitProcedure ExitChain;
 
 // Runs `program` with a fresh run time (no exit procedures, no pending I/O result, the
 // random sequence from its start) on the attached machine, then the exit chain. Returns the
-// exit status: 0, or the code of a fatal error. A quit request from the host ends the
-// program with status 0 at its next safe point.
+// exit status: 0, or the code of a fatal error. Blocks still live after the exit chain are
+// then freed and counted in the ledger, as the system frees an ended program's memory. A
+// quit request from the host ends the program with status 0 at its next safe point.
 int RunProgram(const std::function<void()>& program);
 
 // Ends the program at once with `status`; the exit chain still runs.

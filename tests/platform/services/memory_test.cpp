@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/services/run_time.h"
 #include "support/headless_test.h"
 
 namespace tour {
@@ -30,8 +31,8 @@ TEST_F(Memory, BlocksAreZeroFilledAndTheLedgerKeepsLiveBytesAndPeak) {
     ReleaseBlock(b, 64001);
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Ledger().liveBlocks, 0u);
-  EXPECT_EQ(Ledger().liveBytes, 0u);
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u);
+  EXPECT_EQ(Ledger().bytesLeftAtEnd, 0u);
   EXPECT_EQ(Ledger().peakBytes, 65001u);
 }
 
@@ -99,11 +100,34 @@ TEST_F(Memory, LimitLoweredBelowLiveBytesRefusesTheNextRequest) {
   EXPECT_EQ(status, 203);
 }
 
+// Blocks the program leaves behind, at a normal or a fatal end, are freed after its exit
+// chain, as the system frees an ended program's memory, and the ledger tells how many.
+TEST_F(Memory, BlocksLeftAtTheEndAreFreedAndCounted) {
+  for (const int code : {0, 2}) {
+    std::size_t liveInExitChain = 0;
+    static std::size_t* seen = nullptr;
+    seen = &liveInExitChain;
+    const int status = RunBare([code] {
+      AllocateBlock(300);
+      ReleaseBlock(AllocateBlock(50), 50);
+      AllocateBlock(7);
+      ExitChain = [] { *seen = Ledger().liveBlocks; };
+      if (code != 0) FatalError(static_cast<std::uint16_t>(code), "Somewhere");
+    });
+    EXPECT_EQ(status, code);
+    EXPECT_EQ(liveInExitChain, 2u) << "still live while the exit chain runs";
+    EXPECT_EQ(Ledger().liveBlocks, 0u);
+    EXPECT_EQ(Ledger().liveBytes, 0u);
+    EXPECT_EQ(Ledger().blocksLeftAtEnd, 2u);
+    EXPECT_EQ(Ledger().bytesLeftAtEnd, 307u);
+  }
+}
+
 TEST_F(Memory, EachProgramStartsWithAnEmptyLedger) {
   RunBare([] { AllocateBlock(300); });
-  EXPECT_EQ(Ledger().liveBlocks, 1u) << "a leak shows after the run";
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 1u) << "a leak shows after the run";
   RunBare([] {});
-  EXPECT_EQ(Ledger().liveBlocks, 0u);
+  EXPECT_EQ(Ledger().blocksLeftAtEnd, 0u);
   EXPECT_EQ(Ledger().peakBytes, 0u);
 }
 

@@ -147,7 +147,7 @@ TEST(ScriptedEnd, TimeLimitAndQuitEndTheProgramThroughItsExitChain) {
     EXPECT_EQ(run.messages.find("time limit") != std::string::npos, c.timeLimitMessage)
         << run.messages;
     // The exit chain released the back buffer and put the firmware's handlers back.
-    EXPECT_EQ(tour::Ledger().liveBlocks, 0u) << c.script;
+    EXPECT_EQ(tour::Ledger().blocksLeftAtEnd, 0u) << c.script;
     EXPECT_TRUE(run.firmwareVectors) << c.script;
   }
 }
