@@ -59,6 +59,7 @@ int RunProgram(const std::function<void()>& program) {
   }
   programRunning = false;
   RunExitChain(end);
+  CloseAllFiles();
   if (!end.report.empty()) {
     ConsoleWrite(end.report);
     ConsoleEndLine();
