@@ -5,14 +5,18 @@
 #include <cstdint>
 
 #include "graphics/images.h"
-#include "input/keyboard.h"
 #include "platform/machine/clock.h"
 #include "platform/services/files.h"
 #include "support/program_run.h"
 
+namespace {
+constexpr std::string_view kName = "map.btm";
+constexpr std::uint8_t kEnter = 0x1C;
+constexpr std::uint8_t kBreakBit = 0x80;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tour;
-  constexpr std::string_view kName = "map.btm";
   const std::uint8_t steps = size == 0 ? 0 : data[0];
   fuzzing::LayDataFiles({{kName, std::span<const std::uint8_t>(data, size)}});
   const int status = fuzzing::RunPart(
@@ -24,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TakeIoResult();
       },
       [](headless::HeadlessHost& host) {
-        constexpr std::uint8_t kEnter = 0x1C;
         host.KeyBytes(500 * machine::kMillisecond, {kEnter});
-        host.KeyBytes(600 * machine::kMillisecond, {kEnter | 0x80});
+        host.KeyBytes(600 * machine::kMillisecond, {kEnter | kBreakBit});
       });
   fuzzing::Require(status == 0);
   return 0;
