@@ -25,19 +25,34 @@ void RemoveScratch() {
   std::filesystem::remove_all(scratch, ignored);
 }
 
-void EnterScratch() {
+void MakeScratch() {
   if (!scratch.empty()) return;
   std::string pattern = (std::filesystem::temp_directory_path() / "tour-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   scratch = pattern;
-  std::filesystem::current_path(scratch);
   std::atexit(RemoveScratch);
 }
+
+// The scratch folder is the working directory only while a part runs: libFuzzer reads its
+// corpus and writes what it finds by paths relative to the folder it was started in.
+class InScratch {
+ public:
+  InScratch() : previous_(std::filesystem::current_path()) {
+    MakeScratch();
+    std::filesystem::current_path(scratch);
+  }
+  ~InScratch() { std::filesystem::current_path(previous_); }
+  InScratch(const InScratch&) = delete;
+  InScratch& operator=(const InScratch&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
 
 }  // namespace
 
 void LayDataFiles(std::initializer_list<DataFile> files) {
-  EnterScratch();
+  MakeScratch();
   for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
     std::filesystem::remove_all(entry.path());
   }
@@ -51,6 +66,7 @@ void LayDataFiles(std::initializer_list<DataFile> files) {
 
 int RunPart(StartUp startUp, const std::function<void()>& part,
             const std::function<void(headless::HeadlessHost&)>& schedule) {
+  const InScratch inScratch;
   headless::HeadlessHost host;
   machine::Machine pc(host);
   schedule(host);

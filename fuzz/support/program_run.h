@@ -19,8 +19,8 @@ struct DataFile {
   std::span<const std::uint8_t> bytes;
 };
 
-// Leaves exactly `files` in the working directory, which is a fresh folder of this process
-// (made on first use, removed when the process ends).
+// Leaves exactly `files` in the scratch folder of this process (made on first use, removed
+// when the process ends), which is the working directory while a part runs.
 void LayDataFiles(std::initializer_list<DataFile> files);
 
 enum class StartUp : std::uint8_t { kNone, kSteps };
