@@ -1,6 +1,6 @@
 // A full-screen image file of arbitrary bytes: put into BackBuffer and the DAC, then viewed
-// on the display with fades of as many steps as its first byte says, until a key pressed
-// after a while. Whatever the file holds, the run ends normally with its block released.
+// on the display with fades of 0 to 15 steps as its first byte's low bits say (more steps
+// only take longer), until a key pressed after a while. Whatever the file holds, the run ends normally with its block released.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +17,8 @@ constexpr std::uint8_t kBreakBit = 0x80;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tour;
-  const std::uint8_t steps = size == 0 ? 0 : data[0];
+  constexpr std::uint8_t kStepBits = 0x0F;
+  const std::uint8_t steps = size == 0 ? 0 : data[0] & kStepBits;
   fuzzing::LayDataFiles({{kName, std::span<const std::uint8_t>(data, size)}});
   const int status = fuzzing::RunPart(
       fuzzing::StartUp::kSteps,

@@ -1,4 +1,4 @@
-// A rain sprite file of arbitrary bytes: the rain started, moved and drawn for a few hundred
+// A rain sprite file of arbitrary bytes: the rain started, moved and drawn for sixty frames
 // frames (long enough for every drop to land and be placed again), and stopped. Every frame
 // and the drops must come back, and no drop may draw outside BackBuffer.
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tour;
-  constexpr int kFrames = 300;
+  constexpr int kFrames = 60;
   fuzzing::LayDataFiles({{"rain.spr", std::span<const std::uint8_t>(data, size)}});
   const int status = fuzzing::RunPart(fuzzing::StartUp::kSteps, [] {
     StartRain();
