@@ -1,6 +1,7 @@
 // A full-screen image file of arbitrary bytes: put into BackBuffer and the DAC, then viewed
 // on the display with fades of 0 to 15 steps as its first byte's low bits say (more steps
-// only take longer), until a key pressed after a while. Whatever the file holds, the run ends normally with its block released.
+// only take longer), until a key pressed after a while. Whatever the file holds, the run
+// ends normally with its block released.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // A rain sprite file of arbitrary bytes: the rain started, moved and drawn for sixty frames
-// frames (long enough for every drop to land and be placed again), and stopped. Every frame
-// and the drops must come back, and no drop may draw outside BackBuffer.
+// (long enough for every drop to land and be placed again), and stopped. Every frame and the
+// drops must come back, and no drop may draw outside BackBuffer.
 #include <cstddef>
 #include <cstdint>
 
