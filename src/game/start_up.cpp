@@ -2,6 +2,7 @@
 
 #include "game/screen_sequence.h"
 #include "game/speeds.h"
+#include "graphics/weather.h"
 #include "input/input_queries.h"
 #include "input/keyboard.h"
 #include "platform/services/console.h"
@@ -53,7 +54,7 @@ void StartUpSteps() {
   StartExitList();
   StartTimer();
   InitDisplay();
-  // The rain is switched off here once the weather exists.
+  ResetWeather();
 }
 
 int RunTour(std::uint8_t walkingSpeed) {

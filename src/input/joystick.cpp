@@ -1,6 +1,7 @@
 #include "input/joystick.h"
 
 #include "platform/machine/pc.h"
+#include "platform/machine/ports.h"
 
 namespace tour {
 
@@ -9,7 +10,8 @@ JoystickState StickB;
 
 namespace {
 
-constexpr std::uint16_t kGamePort = 0x201;
+using machine::kGamePort;
+
 constexpr std::uint8_t kStartOneShots = 0xFF;
 constexpr std::uint8_t kAxesA = 0x03;
 constexpr std::uint8_t kAxesB = 0x0C;

@@ -1,6 +1,7 @@
 #include "input/keyboard.h"
 
 #include "platform/machine/pc.h"
+#include "platform/machine/ports.h"
 #include "platform/services/run_time.h"
 #include "platform/services/vectors.h"
 
@@ -11,10 +12,11 @@ std::uint8_t AnyKeyDown = 0;
 
 namespace {
 
+using machine::kKeyboardDataPort;
+using machine::kPicCommandPort;
+using machine::kEndOfInterrupt;
+
 constexpr std::uint8_t kKeyboardVector = 9;
-constexpr std::uint16_t kKeyboardDataPort = 0x60;
-constexpr std::uint16_t kPicCommandPort = 0x20;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
 constexpr std::uint8_t kReleaseBit = 0x80;
 constexpr std::uint16_t kBiosKeyboardHead = 0x1A;
 constexpr std::uint16_t kBiosKeyboardTail = 0x1C;

@@ -1,6 +1,7 @@
 #include "timing/timer.h"
 
 #include "platform/machine/pc.h"
+#include "platform/machine/ports.h"
 #include "platform/services/vectors.h"
 #include "timing/exit_list.h"
 
@@ -16,11 +17,12 @@ void (*SlowTickHook)() = nullptr;
 
 namespace {
 
+using machine::kPicCommandPort;
+using machine::kEndOfInterrupt;
+using machine::kPitChannel0Port;
+using machine::kPitControlPort;
+
 constexpr std::uint8_t kTimerVector = 8;
-constexpr std::uint16_t kPicCommandPort = 0x20;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
-constexpr std::uint16_t kPitChannel0Port = 0x40;
-constexpr std::uint16_t kPitControlPort = 0x43;
 // Channel 0, low byte then high byte, mode 3 (square wave), binary count.
 constexpr std::uint8_t kChannel0SquareWave = 0x36;
 constexpr std::uint32_t kTimerClock = 1193180;

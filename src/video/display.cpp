@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/machine/pc.h"
+#include "platform/machine/ports.h"
 #include "platform/services/memory.h"
 #include "platform/services/run_time.h"
 
@@ -13,10 +14,11 @@ std::uint8_t* DisplayMemory = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kDacReadIndexPort = 0x3C7;
-constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-constexpr std::uint16_t kInputStatusPort = 0x3DA;
+using machine::kDacReadIndexPort;
+using machine::kDacWriteIndexPort;
+using machine::kDacDataPort;
+using machine::kInputStatusPort;
+
 constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 ExitProcedure savedExitChain = nullptr;

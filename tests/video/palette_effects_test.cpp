@@ -42,10 +42,10 @@ std::vector<DacWrite> DecodeDacWrites(const std::vector<machine::PortWrite>& log
   int component = 0;
   Rgb6 pending;
   for (const machine::PortWrite& write : log) {
-    if (write.port == Vga::kDacWriteIndexPort) {
+    if (write.port == machine::kDacWriteIndexPort) {
       index = write.value;
       component = 0;
-    } else if (write.port == Vga::kDacDataPort) {
+    } else if (write.port == machine::kDacDataPort) {
       const std::uint8_t value = write.value & 63;
       if (component == 0) pending.red = value;
       if (component == 1) pending.green = value;

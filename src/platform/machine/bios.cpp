@@ -103,13 +103,13 @@ void Bios::KeyboardCode(std::uint8_t code) {
 void FirmwareTimerInterrupt() {
   Machine& pc = Machine::Current();
   pc.bios().TimerTick();
-  pc.pic().WriteCommand(Pic::kEndOfInterrupt);
+  pc.pic().WriteCommand(kEndOfInterrupt);
 }
 
 void FirmwareKeyboardInterrupt() {
   Machine& pc = Machine::Current();
   pc.bios().KeyboardCode(pc.keyboard().ReadData());
-  pc.pic().WriteCommand(Pic::kEndOfInterrupt);
+  pc.pic().WriteCommand(kEndOfInterrupt);
 }
 
 }  // namespace machine

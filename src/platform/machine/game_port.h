@@ -6,13 +6,15 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/machine/ports.h"
+
 namespace machine {
 
 enum class Stick : std::uint8_t { A, B };
 
 class GamePort {
  public:
-  static constexpr std::uint16_t kPort = 0x201;
+  static constexpr std::uint16_t kPort = kGamePort;
   static constexpr int kButtonLines = 4;
   static constexpr std::uint16_t kCentre = 550;
   static constexpr std::uint16_t kFullDeflection = 1100;

@@ -9,12 +9,13 @@
 #include <deque>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/ports.h"
 
 namespace machine {
 
 class KeyboardController {
  public:
-  static constexpr std::uint16_t kDataPort = 0x60;
+  static constexpr std::uint16_t kDataPort = kKeyboardDataPort;
   static constexpr Nanoseconds kByteInterval = kMillisecond;
   static constexpr std::size_t kKeyboardBufferBytes = 16;  // the keyboard's own FIFO
 

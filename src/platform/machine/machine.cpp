@@ -82,7 +82,7 @@ void Machine::DeliverInterrupts() {
     if (handler != nullptr) {
       handler();
     } else {
-      pic_.WriteCommand(Pic::kEndOfInterrupt);
+      pic_.WriteCommand(kEndOfInterrupt);
     }
   }
 }
@@ -95,9 +95,9 @@ std::uint8_t Machine::In(std::uint16_t port) {
       return keyboard_.ReadData();
     case GamePort::kPort:
       return gamePort_.Read();
-    case Vga::kDacDataPort:
+    case machine::kDacDataPort:
       return vga_.ReadDacData();
-    case Vga::kInputStatusPort:
+    case machine::kInputStatusPort:
       return Vga::InputStatus(host_.Now());
     default:
       return kUnknownPortValue;
@@ -121,13 +121,13 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
     case GamePort::kPort:
       gamePort_.Write();
       break;
-    case Vga::kDacReadIndexPort:
+    case machine::kDacReadIndexPort:
       vga_.WriteDacReadIndex(value);
       break;
-    case Vga::kDacWriteIndexPort:
+    case machine::kDacWriteIndexPort:
       vga_.WriteDacWriteIndex(value);
       break;
-    case Vga::kDacDataPort:
+    case machine::kDacDataPort:
       vga_.WriteDacData(value);
       break;
     default:

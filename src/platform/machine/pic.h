@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/machine/ports.h"
+
 namespace machine {
 
 class Pic {
  public:
-  static constexpr std::uint16_t kCommandPort = 0x20;
-  static constexpr std::uint8_t kEndOfInterrupt = 0x20;
-  static constexpr int kLines = 8;
+  static constexpr std::uint16_t kCommandPort = kPicCommandPort;
+    static constexpr int kLines = 8;
 
   void Request(int line);
   // The line the processor would be interrupted by now, if any: the highest-priority

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/ports.h"
 
 namespace machine {
 
 class Pit {
  public:
-  static constexpr std::uint16_t kDataPort = 0x40;
-  static constexpr std::uint16_t kControlPort = 0x43;
+  static constexpr std::uint16_t kDataPort = kPitChannel0Port;
+  static constexpr std::uint16_t kControlPort = kPitControlPort;
   static constexpr std::int64_t kInputHz = 1193182;
   static constexpr std::uint32_t kFirmwareDivisor = 65536;  // written as 0
 

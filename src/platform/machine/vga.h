@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/ports.h"
 
 namespace machine {
 
@@ -20,11 +21,7 @@ struct Rgb6 {
 
 class Vga {
  public:
-  static constexpr std::uint16_t kDacReadIndexPort = 0x3C7;
-  static constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-  static constexpr std::uint16_t kDacDataPort = 0x3C9;
-  static constexpr std::uint16_t kInputStatusPort = 0x3DA;
-  static constexpr std::uint8_t kRetraceBit = 0x08;
+          static constexpr std::uint8_t kRetraceBit = 0x08;
   static constexpr std::uint8_t kDisplayDisabledBit = 0x01;
 
   static constexpr std::uint8_t kGraphicsMode = 0x13;

@@ -47,7 +47,7 @@ std::vector<std::pair<Nanoseconds, std::uint8_t>> received;
 void RecordingKeyboardHandler() {
   const std::uint8_t code = In8(KeyboardController::kDataPort);
   received.emplace_back(Machine::Current().host().Now(), code);
-  Out8(Pic::kCommandPort, Pic::kEndOfInterrupt);
+  Out8(Pic::kCommandPort, machine::kEndOfInterrupt);
 }
 
 using KeyboardControllerOnMachine = tour::testing::HeadlessTest;

@@ -15,7 +15,7 @@ using MachineCore = tour::testing::HeadlessTest;
 int timerCalls = 0;
 void CountingTimerHandler() {
   ++timerCalls;
-  Out8(Pic::kCommandPort, Pic::kEndOfInterrupt);
+  Out8(Pic::kCommandPort, machine::kEndOfInterrupt);
 }
 
 TEST_F(MachineCore, PortAccessCostsAMicrosecondAndUnknownPortsReadFF) {
@@ -66,7 +66,7 @@ int nestedDepth = 0;
 void NestingTimerHandler() {
   nestedDepth = std::max(nestedDepth, Machine::Current().InterruptDepth());
   EXPECT_FALSE(Machine::Current().InterruptsEnabled()) << "entered with interrupts disabled";
-  Out8(Pic::kCommandPort, Pic::kEndOfInterrupt);
+  Out8(Pic::kCommandPort, machine::kEndOfInterrupt);
 }
 
 TEST_F(MachineCore, HandlerRunsWithInterruptsDisabledAndTheProgramsFlagComesBack) {

@@ -18,7 +18,7 @@ TEST(Pic, HigherLineWinsAndLowerLinesWaitForItsEndOfInterrupt) {
   EXPECT_FALSE(pic.Requested(kTimer));
   EXPECT_EQ(pic.Deliverable(), std::nullopt) << "the keyboard must wait for the timer's EOI";
 
-  pic.WriteCommand(Pic::kEndOfInterrupt);
+  pic.WriteCommand(machine::kEndOfInterrupt);
   EXPECT_EQ(pic.Deliverable(), kKeyboard);
 }
 
@@ -31,10 +31,10 @@ TEST(Pic, TimerInterruptsAKeyboardHandlerStillInService) {
   pic.Acknowledge(kTimer);
 
   // A non-specific EOI ends the highest-priority service: the timer's, not the keyboard's.
-  pic.WriteCommand(Pic::kEndOfInterrupt);
+  pic.WriteCommand(machine::kEndOfInterrupt);
   EXPECT_FALSE(pic.InService(kTimer));
   EXPECT_TRUE(pic.InService(kKeyboard));
-  pic.WriteCommand(Pic::kEndOfInterrupt);
+  pic.WriteCommand(machine::kEndOfInterrupt);
   EXPECT_FALSE(pic.InService(kKeyboard));
 }
 
@@ -44,7 +44,7 @@ TEST(Pic, KeepsOnePendingRequestPerLine) {
   pic.Request(kTimer);
   pic.Request(kTimer);
   pic.Acknowledge(kTimer);
-  pic.WriteCommand(Pic::kEndOfInterrupt);
+  pic.WriteCommand(machine::kEndOfInterrupt);
   EXPECT_EQ(pic.Deliverable(), std::nullopt);
 }
 

@@ -1,0 +1,35 @@
+// Game controllers, plugged and unplugged while the program runs. The oldest one still
+// connected is stick A; when the last goes, stick A is unplugged. Whatever it changes on the
+// game port is posted to the program.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/host/sdl/controller_map.h"
+#include "platform/host/sdl/mailboxes.h"
+#include "platform/host/sdl/sdl_objects.h"
+
+namespace sdlhost {
+
+class Controllers {
+ public:
+  explicit Controllers(InputMailbox& input) : input_(input) {}
+
+  // Opens the controllers connected now, before the program starts, so that its stick test
+  // finds one as it would find a stick.
+  void OpenConnected();
+  void Handle(const SDL_Event& event);
+
+ private:
+  void Open(int deviceIndex);
+  void Update();
+
+  InputMailbox& input_;
+  std::vector<ControllerPtr> open_;
+  std::optional<StickPort> posted_;
+};
+
+}  // namespace sdlhost

@@ -1,0 +1,74 @@
+// The two places where the window's thread and the program's thread meet. Input goes in:
+// the window posts key bytes, the stick and the quit request, and a program asleep in HLT
+// wakes for them. Frames come out: the program publishes what the display shows at a
+// retrace when it changed, and the window takes only the newest.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "platform/host/sdl/controller_map.h"
+#include "platform/host/sdl/frame.h"
+
+namespace machine {
+class Machine;
+}
+
+namespace sdlhost {
+
+class InputMailbox {
+ public:
+  // The window's side.
+  void PostKeyBytes(std::span<const std::uint8_t> bytes);
+  void PostStick(const StickPort& stick);  // stick A plugged in, at these counts and buttons
+  void PostStickUnplugged();
+  void PostQuit();
+
+  // The program's side. Hands everything posted so far to the machine's devices; cheap when
+  // nothing is waiting, as the machine asks at every port access.
+  void DeliverTo(machine::Machine& machine);
+  // Sleeps until `deadline` or until something is posted, whichever is first.
+  void WaitUntil(std::chrono::steady_clock::time_point deadline);
+  bool Pending() const { return pending_.load(std::memory_order_acquire); }
+
+ private:
+  enum class Kind : std::uint8_t { KeyByte, Stick, StickUnplugged, Quit };
+  struct Event {
+    Kind kind;
+    std::uint8_t byte = 0;
+    StickPort stick{};
+  };
+  void Post(std::span<const Event> events);
+
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::vector<Event> events_;
+  std::vector<Event> taken_;  // the program thread's own, reused
+  std::atomic<bool> pending_{false};
+};
+
+class FrameMailbox {
+ public:
+  // `onFresh` runs on the publishing thread when a frame arrives in an empty mailbox, so the
+  // window hears of it once however many frames follow before it takes one.
+  explicit FrameMailbox(std::function<void()> onFresh = {});
+
+  void Publish(const Frame& frame);
+  // Copies the newest frame into `frame` if there is one not yet taken.
+  bool TakeNewest(Frame& frame);
+
+ private:
+  std::function<void()> onFresh_;
+  std::mutex mutex_;
+  std::unique_ptr<Frame> slot_ = std::make_unique<Frame>();
+  bool fresh_ = false;
+};
+
+}  // namespace sdlhost

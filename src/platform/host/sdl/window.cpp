@@ -1,0 +1,255 @@
+#include "platform/host/sdl/window.h"
+
+#include <SDL.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <thread>
+
+#include "platform/host/sdl/controllers.h"
+#include "platform/host/sdl/geometry.h"
+#include "platform/host/sdl/mailboxes.h"
+#include "platform/host/sdl/presenter.h"
+#include "platform/host/sdl/real_time_host.h"
+#include "platform/host/sdl/scancodes.h"
+#include "platform/host/sdl/screenshot.h"
+#include "platform/host/sdl/sdl_objects.h"
+#include "platform/machine/machine.h"
+
+namespace sdlhost {
+
+namespace {
+
+constexpr int kBaseWidth = 320;
+constexpr int kBaseHeight = kBaseWidth * kAspectHeight / kAspectWidth;
+constexpr int kLargestStartFactor = 4;
+// The window starts at a whole multiple of 320x240 that leaves some of the desktop free.
+constexpr int kDesktopShareNumerator = 9;
+constexpr int kDesktopShareDenominator = 10;
+
+int StartFactor() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  const int byWidth = usable.w * kDesktopShareNumerator / kDesktopShareDenominator / kBaseWidth;
+  const int byHeight = usable.h * kDesktopShareNumerator / kDesktopShareDenominator / kBaseHeight;
+  return std::clamp(std::min(byWidth, byHeight), 1, kLargestStartFactor);
+}
+
+RendererPtr MakeRenderer(SDL_Window* window) {
+  RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  return renderer;
+}
+
+// SDL falls back on its offscreen and dummy drivers when it finds no display, and a player
+// would then see nothing; those two are only taken when asked for by name, as tests do. Wayland
+// is not tried without its runtime folder, where its library would complain on the console.
+bool StartVideo() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool waylandPossible = SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    if (driver == "wayland" && !waylandPossible) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_GetVideoDriver(i));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  SDL_SetError("no video driver found a display");
+  return false;
+}
+
+void PushUserEvent(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// Everything the main thread keeps while the program runs.
+class Session {
+ public:
+  Session(const WindowedProgram& program, SDL_Window* window, SDL_Renderer* renderer, Uint32 frameEvent)
+      : program_(program),
+        window_(window),
+        presenter_(renderer),
+        frames_([frameEvent] { PushUserEvent(frameEvent); }),
+        controllers_(input_) {}
+
+  InputMailbox& Input() { return input_; }
+  FrameMailbox& Frames() { return frames_; }
+  Controllers& Pads() { return controllers_; }
+
+  void Handle(const SDL_Event& event);
+  void ShowNewestFrame();
+
+ private:
+  void KeyDown(const SDL_KeyboardEvent& key);
+  void KeyUp(const SDL_KeyboardEvent& key);
+  void WindowEvent(const SDL_WindowEvent& window);
+  void ToggleFullscreen();
+  void SaveScreenshot();
+
+  const WindowedProgram& program_;
+  SDL_Window* window_;
+  Presenter presenter_;
+  InputMailbox input_;
+  FrameMailbox frames_;
+  Controllers controllers_;
+  HeldKeys held_;
+  // Keys the window keeps for itself; their releases are not the program's either.
+  std::set<SDL_Scancode> keptKeys_;
+  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+};
+
+void Session::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // the window's close button, SIGINT and SIGTERM alike
+      input_.PostQuit();
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      KeyUp(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      WindowEvent(event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      presenter_.TexturesLost();
+      break;
+    default:
+      controllers_.Handle(event);
+      break;
+  }
+}
+
+void Session::KeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  if (IsFullscreenToggle(key) || code == SDL_SCANCODE_F12) {
+    if (key.repeat == 0) {
+      keptKeys_.insert(code);
+      if (code == SDL_SCANCODE_F12) {
+        SaveScreenshot();
+      } else {
+        ToggleFullscreen();
+      }
+    }
+    return;
+  }
+  input_.PostKeyBytes(held_.Press(code).View());
+}
+
+void Session::KeyUp(const SDL_KeyboardEvent& key) {
+  if (keptKeys_.erase(key.keysym.scancode) != 0) return;
+  input_.PostKeyBytes(held_.Release(key.keysym.scancode).View());
+}
+
+void Session::WindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_.PostKeyBytes(held_.ReleaseAll());
+      keptKeys_.clear();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      presenter_.Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void Session::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Session::SaveScreenshot() {
+  if (!presenter_.HasPicture()) return;
+  std::error_code error;
+  const std::filesystem::path path = NextScreenshotPath(std::filesystem::current_path(error), program_.name);
+  if (WriteScreenshot(path, presenter_.Current())) {
+    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
+  } else {
+    std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
+  }
+}
+
+void Session::ShowNewestFrame() {
+  if (!frames_.TakeNewest(*frame_)) return;
+  ConvertFrame(*frame_, *picture_);
+  presenter_.Show(*picture_);
+}
+
+}  // namespace
+
+int RunInWindow(const WindowedProgram& program) {
+  SdlLibrary sdl(SDL_INIT_EVENTS);
+  WindowPtr window;
+  if (sdl.Ready() && StartVideo()) {
+    const int factor = StartFactor();
+    window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kBaseWidth * factor, kBaseHeight * factor,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  }
+  RendererPtr renderer = window != nullptr ? MakeRenderer(window.get()) : nullptr;
+  const Uint32 firstEvent = renderer != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
+  if (firstEvent == static_cast<Uint32>(-1)) {
+    std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(), SDL_GetError());
+    return 1;
+  }
+  const Uint32 frameEvent = firstEvent;
+  const Uint32 endedEvent = firstEvent + 1;
+  SDL_SetWindowMinimumSize(window.get(), kBaseWidth, kBaseHeight);
+  SDL_StopTextInput();
+
+  Session session(program, window.get(), renderer.get(), frameEvent);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) session.Pads().OpenConnected();
+
+  RealTimeHost host(session.Input(), session.Frames(), stdout);
+  int status = 0;
+  std::thread programThread([&] {
+    // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    {
+      machine::Machine pc(host);
+      status = program.run();
+    }
+    PushUserEvent(endedEvent);
+  });
+
+  for (bool running = true; running;) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) continue;
+    if (event.type == frameEvent) {
+      session.ShowNewestFrame();
+    } else if (event.type == endedEvent) {
+      running = false;
+    } else {
+      session.Handle(event);
+    }
+  }
+  programThread.join();
+
+  if (status != 0 && isatty(STDOUT_FILENO) == 0) {
+    const std::string report = host.LastConsoleLine();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(), window.get());
+  }
+  return status;
+}
+
+}  // namespace sdlhost

@@ -1,0 +1,25 @@
+// The SDL2 window host: the program runs on a thread of its own against a machine on the real
+// clock, while the calling (main) thread owns SDL: events, the window and drawing. The two
+// meet only at the input and frame mailboxes.
+//
+// Closing the window, SIGINT and SIGTERM end the program through its exit chain. Alt+Enter
+// toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace sdlhost {
+
+struct WindowedProgram {
+  std::string name;  // the window's title and the screenshots' prefix
+  // Runs on the program's thread with the machine attached; returns the exit status.
+  std::function<int()> run;
+};
+
+// Returns the program's exit status, or 1 when there is no display to open a window on (after
+// one line on standard error saying so). A failing status's last console line, the fatal
+// error's report, is also shown in a message box when standard output is not a terminal.
+int RunInWindow(const WindowedProgram& program);
+
+}  // namespace sdlhost

@@ -1,0 +1,78 @@
+#include "platform/host/sdl/scancodes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sdlhost {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const KeyBytes& k) { return {k.View().begin(), k.View().end()}; }
+
+struct KeyCase {
+  const char* name;
+  SDL_Scancode key;
+  std::vector<std::uint8_t> make;
+  std::vector<std::uint8_t> release;
+};
+
+// Every key the program reads, and the pairs that differ only in the E0h prefix.
+const KeyCase kProgramKeys[] = {
+    {"Esc", SDL_SCANCODE_ESCAPE, {0x01}, {0x81}},
+    {"Enter", SDL_SCANCODE_RETURN, {0x1C}, {0x9C}},
+    {"KeypadEnter", SDL_SCANCODE_KP_ENTER, {0xE0, 0x1C}, {0xE0, 0x9C}},
+    {"R", SDL_SCANCODE_R, {0x13}, {0x93}},
+    {"T", SDL_SCANCODE_T, {0x14}, {0x94}},
+    {"Space", SDL_SCANCODE_SPACE, {0x39}, {0xB9}},
+    {"KeypadStar", SDL_SCANCODE_KP_MULTIPLY, {0x37}, {0xB7}},
+    {"GreyUp", SDL_SCANCODE_UP, {0xE0, 0x48}, {0xE0, 0xC8}},
+    {"GreyDown", SDL_SCANCODE_DOWN, {0xE0, 0x50}, {0xE0, 0xD0}},
+    {"GreyLeft", SDL_SCANCODE_LEFT, {0xE0, 0x4B}, {0xE0, 0xCB}},
+    {"GreyRight", SDL_SCANCODE_RIGHT, {0xE0, 0x4D}, {0xE0, 0xCD}},
+    {"Keypad8", SDL_SCANCODE_KP_8, {0x48}, {0xC8}},
+    {"Keypad2", SDL_SCANCODE_KP_2, {0x50}, {0xD0}},
+    {"Keypad4", SDL_SCANCODE_KP_4, {0x4B}, {0xCB}},
+    {"Keypad6", SDL_SCANCODE_KP_6, {0x4D}, {0xCD}},
+    {"RightCtrl", SDL_SCANCODE_RCTRL, {0xE0, 0x1D}, {0xE0, 0x9D}},
+    {"F12", SDL_SCANCODE_F12, {0x58}, {0xD8}},
+    {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, {0xE0, 0x2A, 0xE0, 0x37}, {0xE0, 0xB7, 0xE0, 0xAA}},
+    {"Pause", SDL_SCANCODE_PAUSE, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}},
+};
+
+TEST(Scancodes, ProgramKeysMakeAndBreakWithAndWithoutPrefix) {
+  for (const KeyCase& c : kProgramKeys) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Bytes(Set1Codes(c.key, KeyEdge::Press)), c.make);
+    EXPECT_EQ(Bytes(Set1Codes(c.key, KeyEdge::Release)), c.release);
+  }
+}
+
+TEST(Scancodes, KeysAPcKeyboardLacksSendNothing) {
+  EXPECT_TRUE(Set1Codes(SDL_SCANCODE_F13, KeyEdge::Press).Empty());
+  EXPECT_TRUE(Set1Codes(SDL_SCANCODE_AUDIOPLAY, KeyEdge::Release).Empty());
+}
+
+TEST(HeldKeys, RepeatIsTypematicMakeAndReleaseNeedsAPress) {
+  HeldKeys keys;
+  EXPECT_TRUE(keys.Release(SDL_SCANCODE_UP).Empty());  // held before the window had focus
+  EXPECT_EQ(Bytes(keys.Press(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0x48}));
+  EXPECT_EQ(Bytes(keys.Press(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0x48}));
+  EXPECT_EQ(Bytes(keys.Release(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0xC8}));
+  EXPECT_TRUE(keys.Release(SDL_SCANCODE_UP).Empty());
+}
+
+TEST(HeldKeys, FocusLossReleasesEveryHeldKeyOnce) {
+  HeldKeys keys;
+  keys.Press(SDL_SCANCODE_R);
+  keys.Press(SDL_SCANCODE_KP_MULTIPLY);
+  keys.Press(SDL_SCANCODE_RIGHT);
+  keys.Press(SDL_SCANCODE_T);
+  keys.Release(SDL_SCANCODE_T);
+  keys.Press(SDL_SCANCODE_F13);  // no PC code: never held
+  EXPECT_EQ(keys.ReleaseAll(), (std::vector<std::uint8_t>{0x93, 0xE0, 0xCD, 0xB7}));
+  EXPECT_TRUE(keys.ReleaseAll().empty());
+  EXPECT_TRUE(keys.Release(SDL_SCANCODE_R).Empty());
+}
+
+}  // namespace
+}  // namespace sdlhost

@@ -1,0 +1,108 @@
+// The whole window host on SDL's dummy video driver: the stand-in programs below act as the
+// player too, pushing the events SDL would deliver, and the test looks at what reached them.
+#include "platform/host/sdl/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/machine/machine.h"
+#include "platform/services/run_time.h"
+#include "support/headless_test.h"
+
+namespace sdlhost {
+namespace {
+
+std::vector<std::uint8_t> handledBytes;  // the program's thread only, read after it ended
+bool exitProcedureRan = false;
+
+void KeepKeyByte() {
+  handledBytes.push_back(machine::In8(machine::KeyboardController::kDataPort));
+  machine::Out8(machine::Pic::kCommandPort, machine::kEndOfInterrupt);
+}
+
+void NoteExit() { exitProcedureRan = true; }
+
+void WaitRetraces(int n) {
+  for (int i = 0; i < n; ++i) {
+    while ((machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) != 0) machine::Halt();
+    while ((machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) == 0) machine::Halt();
+  }
+}
+
+void Push(Uint32 type, SDL_Scancode key = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = key;
+  event.key.keysym.mod = mod;
+  event.key.repeat = repeat;
+  SDL_PushEvent(&event);
+}
+
+void PushFocusLost() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&event);
+}
+
+class Window : public ::testing::Test {
+ protected:
+  Window() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    handledBytes.clear();
+    exitProcedureRan = false;
+  }
+  tour::testing::ScratchDirectory folder;
+};
+
+TEST_F(Window, KeysReachTheProgramExceptTheWindowsOwn) {
+  const int status = RunInWindow({"tourtest", [] {
+    machine::SetInterruptVector(machine::Machine::kKeyboardVector, KeepKeyByte);
+    machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+    machine::DisplayWindow()[0] = 15;
+    WaitRetraces(2);  // the frame's notice is queued before the player's keys below
+    Push(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);  // fullscreen, not the program's
+    Push(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);
+    Push(SDL_KEYUP, SDL_SCANCODE_LALT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_F12);  // a screenshot, not the program's
+    Push(SDL_KEYUP, SDL_SCANCODE_F12);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, KMOD_NONE, 1);
+    PushFocusLost();
+    Push(SDL_KEYUP, SDL_SCANCODE_RIGHT);  // already released at the focus loss
+    while (handledBytes.size() < 8) machine::Halt();
+    WaitRetraces(5);  // time for anything that should not come
+    return 0;
+  }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0x38, 0xB8, 0xE0, 0x4D, 0xE0, 0x4D, 0xE0, 0xCD}));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheProgramThroughItsExitChain) {
+  const int status = RunInWindow({"tourtest", [] {
+    return tour::RunProgram([] {
+      tour::ExitChain = NoteExit;
+      Push(SDL_QUIT);
+      for (;;) machine::Halt();
+    });
+  }});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(exitProcedureRan);
+}
+
+TEST_F(Window, TheProgramsFailingStatusIsTheResult) {
+  EXPECT_EQ(RunInWindow({"tourtest", [] {
+              machine::TeletypeOutput('x');
+              return 204;
+            }}),
+            204);
+}
+
+}  // namespace
+}  // namespace sdlhost
