@@ -36,7 +36,6 @@ class InputMailbox {
   void DeliverTo(machine::Machine& machine);
   // Sleeps until `deadline` or until something is posted, whichever is first.
   void WaitUntil(std::chrono::steady_clock::time_point deadline);
-  bool Pending() const { return pending_.load(std::memory_order_acquire); }
 
  private:
   enum class Kind : std::uint8_t { KeyByte, Stick, StickUnplugged, Quit };

@@ -1,33 +1,38 @@
 #include "platform/host/sdl/real_time_host.h"
 
-#include <thread>
-
 #include "platform/machine/machine.h"
 
 namespace sdlhost {
 
-using machine::Vga;
-
 RealTimeHost::RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo)
     : input_(input), frames_(frames), echo_(echo) {}
 
-machine::Nanoseconds RealTimeHost::Now() {
+machine::Nanoseconds RealTimeHost::RealNow() const {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
 }
 
+machine::Nanoseconds RealTimeHost::Now() { return RealNow() - behind_; }
+
+// A thread wakes some microseconds late, now and then milliseconds. A late wake would make the
+// program miss the 64 us retrace pulse or lose timer ticks, which a PC never does. So a wake
+// reads as exactly its deadline, and the lag is made up at the next waits by moving time on
+// to each deadline without sleeping, until the machine's clock is the real one again: events
+// keep their order and their rates.
 void RealTimeHost::WaitUntil(machine::Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();
-  const Clock::time_point wake = start_ + std::chrono::nanoseconds(deadline);
-  const bool retraceStarts = Vga::RetraceStart(Vga::FrameAt(deadline)) == deadline;
-  if (!retraceStarts) {
-    input_.WaitUntil(wake);
-    return;
+  if (behind_ > 0) {
+    behind_ = std::max<machine::Nanoseconds>(0, RealNow() - deadline);
+    if (behind_ > 0) return;
   }
-  // The retrace pulse lasts 64 us, less than a sleeping thread can take to wake, and a
-  // program waiting for it polls for its bit. So the host wakes a little early for it and
-  // watches the clock for the rest.
-  input_.WaitUntil(wake - kRetraceLead);
-  while (Clock::now() < wake && !input_.Pending()) std::this_thread::yield();
+  input_.WaitUntil(start_ + std::chrono::nanoseconds(deadline));
+  const machine::Nanoseconds late = RealNow() - deadline;
+  if (late <= 0) return;  // on time, or woken early by input
+  if (late > kLongestCatchUp) {
+    // Stopped or suspended: the machine's time resumes where it was instead of racing on.
+    start_ += std::chrono::nanoseconds(late);
+  } else {
+    behind_ = late;
+  }
 }
 
 void RealTimeHost::DeliverInput(machine::Machine& machine) { input_.DeliverTo(machine); }
@@ -39,6 +44,11 @@ void RealTimeHost::DeliverInput(machine::Machine& machine) { input_.DeliverTo(ma
 void RealTimeHost::FrameStarted(const machine::Machine& machine) {
   if (captureDue_ != nullptr) Capture();
   captureDue_ = &machine.vga();
+}
+
+void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
+  captureDue_ = &machine.vga();
+  Capture();
 }
 
 void RealTimeHost::Capture() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -31,6 +32,9 @@ constexpr int kLargestStartFactor = 4;
 // The window starts at a whole multiple of 320x240 that leaves some of the desktop free.
 constexpr int kDesktopShareNumerator = 9;
 constexpr int kDesktopShareDenominator = 10;
+constexpr int kAssumedRefreshHz = 60;
+// How long before the next refresh a held frame is presented: time to convert, upload and draw.
+constexpr std::chrono::milliseconds kPresentAhead{3};
 
 int StartFactor() {
   SDL_Rect usable{};
@@ -82,14 +86,22 @@ class Session {
         window_(window),
         presenter_(renderer),
         frames_([frameEvent] { PushUserEvent(frameEvent); }),
-        controllers_(input_) {}
+        controllers_(input_) {
+    MeasureRefresh();
+  }
 
   InputMailbox& Input() { return input_; }
   FrameMailbox& Frames() { return frames_; }
   Controllers& Pads() { return controllers_; }
 
   void Handle(const SDL_Event& event);
-  void ShowNewestFrame();
+  void FrameArrived();
+  // Presents the newest frame if one is held and its time has come.
+  void PresentIfDue();
+  // How long the event wait may last before a held frame is due (-1: no frame held).
+  int WaitMilliseconds() const;
+  // Presents the newest frame now, held or not.
+  void PresentNow();
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -97,6 +109,9 @@ class Session {
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
   void SaveScreenshot();
+  void ShowNewestFrame();
+  void MeasureRefresh();
+  std::chrono::steady_clock::time_point PresentDue() const;
 
   const WindowedProgram& program_;
   SDL_Window* window_;
@@ -109,6 +124,12 @@ class Session {
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
   std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  // A present waits for the display's vertical blank, and a second one within one refresh
+  // would hold the main thread there, away from the player's keys. So a frame that comes
+  // sooner is held, the newest replacing it, until just before the next refresh.
+  bool frameHeld_ = false;
+  std::chrono::steady_clock::time_point lastPresent_{};
+  std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
 };
 
 void Session::Handle(const SDL_Event& event) {
@@ -162,9 +183,12 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
       input_.PostKeyBytes(held_.ReleaseAll());
       keptKeys_.clear();
       break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      MeasureRefresh();
+      presenter_.Redraw();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       presenter_.Redraw();
       break;
     default:
@@ -179,6 +203,7 @@ void Session::ToggleFullscreen() {
 }
 
 void Session::SaveScreenshot() {
+  PresentNow();
   if (!presenter_.HasPicture()) return;
   std::error_code error;
   const std::filesystem::path path = NextScreenshotPath(std::filesystem::current_path(error), program_.name);
@@ -189,10 +214,41 @@ void Session::SaveScreenshot() {
   }
 }
 
+void Session::MeasureRefresh() {
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                       : kAssumedRefreshHz;
+  refresh_ = std::chrono::nanoseconds(std::chrono::seconds(1)) / hz;
+}
+
+std::chrono::steady_clock::time_point Session::PresentDue() const { return lastPresent_ + refresh_ - kPresentAhead; }
+
+void Session::FrameArrived() {
+  frameHeld_ = true;
+  PresentIfDue();
+}
+
+void Session::PresentIfDue() {
+  if (frameHeld_ && std::chrono::steady_clock::now() >= PresentDue()) PresentNow();
+}
+
+void Session::PresentNow() {
+  frameHeld_ = false;
+  ShowNewestFrame();
+  lastPresent_ = std::chrono::steady_clock::now();
+}
+
+int Session::WaitMilliseconds() const {
+  if (!frameHeld_) return -1;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(PresentDue() - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+}
+
 void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   ConvertFrame(*frame_, *picture_);
   presenter_.Show(*picture_);
+  if (program_.presented) program_.presented();
 }
 
 }  // namespace
@@ -228,24 +284,28 @@ int RunInWindow(const WindowedProgram& program) {
     {
       machine::Machine pc(host);
       status = program.run();
+      host.ProgramEnded(pc);
     }
     PushUserEvent(endedEvent);
   });
 
   for (bool running = true; running;) {
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) continue;
-    if (event.type == frameEvent) {
-      session.ShowNewestFrame();
-    } else if (event.type == endedEvent) {
-      running = false;
-    } else {
-      session.Handle(event);
+    if (SDL_WaitEventTimeout(&event, session.WaitMilliseconds()) != 0) {
+      if (event.type == frameEvent) {
+        session.FrameArrived();
+      } else if (event.type == endedEvent) {
+        running = false;
+      } else {
+        session.Handle(event);
+      }
     }
+    session.PresentIfDue();
   }
   programThread.join();
 
   if (status != 0 && isatty(STDOUT_FILENO) == 0) {
+    session.PresentNow();
     const std::string report = host.LastConsoleLine();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(), window.get());
   }

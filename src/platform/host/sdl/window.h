@@ -15,6 +15,8 @@ struct WindowedProgram {
   std::string name;  // the window's title and the screenshots' prefix
   // Runs on the program's thread with the machine attached; returns the exit status.
   std::function<int()> run;
+  // For measuring: called on the main thread each time a new frame has been presented.
+  std::function<void()> presented = {};
 };
 
 // Returns the program's exit status, or 1 when there is no display to open a window on (after

@@ -20,8 +20,8 @@ using machine::Machine;
 // The stand-in program's keyboard handler keeps every byte it is given.
 std::vector<std::uint8_t> handledBytes;
 void KeepKeyByte() {
-  handledBytes.push_back(machine::In8(machine::KeyboardController::kDataPort));
-  machine::Out8(machine::Pic::kCommandPort, machine::kEndOfInterrupt);
+  handledBytes.push_back(machine::In8(machine::kKeyboardDataPort));
+  machine::Out8(machine::kPicCommandPort, machine::kEndOfInterrupt);
 }
 
 TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {

@@ -20,8 +20,8 @@ std::vector<std::uint8_t> handledBytes;  // the program's thread only, read afte
 bool exitProcedureRan = false;
 
 void KeepKeyByte() {
-  handledBytes.push_back(machine::In8(machine::KeyboardController::kDataPort));
-  machine::Out8(machine::Pic::kCommandPort, machine::kEndOfInterrupt);
+  handledBytes.push_back(machine::In8(machine::kKeyboardDataPort));
+  machine::Out8(machine::kPicCommandPort, machine::kEndOfInterrupt);
 }
 
 void NoteExit() { exitProcedureRan = true; }
