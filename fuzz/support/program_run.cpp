@@ -1,7 +1,6 @@
 #include "support/program_run.h"
 
-#include <stdlib.h>
-#include <unistd.h>
+#include <stdlib.h>  // mkdtemp
 
 #include <cstdio>
 #include <cstdlib>
