@@ -53,7 +53,8 @@ BENCHMARK(BM_CopyFrameBytes);
 void BM_ConvertTextFrame(benchmark::State& state) {
   auto frame = TestFrame();
   frame->mode = sdlhost::DisplayMode::Text;
-  for (std::size_t i = 0; i < frame->text.size(); ++i) frame->text[i].character = static_cast<std::uint8_t>(32 + i % 95);
+  for (std::size_t i = 0; i < frame->text.size(); ++i)
+    frame->text[i].character = static_cast<std::uint8_t>(32 + i % 95);
   auto picture = std::make_unique<sdlhost::Picture>();
   for (auto _ : state) {
     sdlhost::ConvertFrame(*frame, *picture);

@@ -11,7 +11,9 @@ SDL_JoystickID InstanceOf(SDL_GameController* controller) {
 }
 
 ControllerState ReadController(SDL_GameController* c) {
-  const auto held = [c](SDL_GameControllerButton button) { return SDL_GameControllerGetButton(c, button) != 0; };
+  const auto held = [c](SDL_GameControllerButton button) {
+    return SDL_GameControllerGetButton(c, button) != 0;
+  };
   ControllerState s;
   s.leftX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
   s.leftY = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
@@ -40,8 +42,9 @@ void Controllers::Open(int deviceIndex) {
   ControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
   if (controller == nullptr) return;
   const SDL_JoystickID id = InstanceOf(controller.get());
-  const bool known = std::any_of(open_.begin(), open_.end(),
-                                 [id](const ControllerPtr& c) { return InstanceOf(c.get()) == id; });
+  const bool known = std::any_of(open_.begin(), open_.end(), [id](const ControllerPtr& c) {
+    return InstanceOf(c.get()) == id;
+  });
   // SDL counts opens of one device; the extra one from a repeated "added" is dropped here.
   if (known) {
     SDL_GameControllerClose(controller.release());
@@ -56,7 +59,9 @@ void Controllers::Handle(const SDL_Event& event) {
       Open(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      std::erase_if(open_, [id = event.cdevice.which](const ControllerPtr& c) { return InstanceOf(c.get()) == id; });
+      std::erase_if(open_, [id = event.cdevice.which](const ControllerPtr& c) {
+        return InstanceOf(c.get()) == id;
+      });
       break;
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:

@@ -15,9 +15,10 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr int kCursorFirstLine = 14;
 
 bool SameText(const Vga::TextScreen& a, const Vga::TextScreen& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), [](const Vga::TextCell& x, const Vga::TextCell& y) {
-    return x.character == y.character && x.attribute == y.attribute;
-  });
+  return std::equal(a.begin(), a.end(), b.begin(),
+                    [](const Vga::TextCell& x, const Vga::TextCell& y) {
+                      return x.character == y.character && x.attribute == y.attribute;
+                    });
 }
 
 void ConvertText(const Frame& frame, Picture& picture) {
@@ -29,9 +30,11 @@ void ConvertText(const Frame& frame, Picture& picture) {
   constexpr std::uint8_t kBackgroundMask = 0x07;
   for (int row = 0; row < Vga::kTextRows; ++row) {
     for (int column = 0; column < Vga::kTextColumns; ++column) {
-      const Vga::TextCell& cell = frame.text[static_cast<std::size_t>(row * Vga::kTextColumns + column)];
+      const Vga::TextCell& cell =
+          frame.text[static_cast<std::size_t>(row * Vga::kTextColumns + column)];
       const std::uint32_t foreground = ToArgb(frame.colours[cell.attribute & kForegroundMask]);
-      const std::uint32_t background = ToArgb(frame.colours[(cell.attribute >> 4) & kBackgroundMask]);
+      const std::uint32_t background =
+          ToArgb(frame.colours[(cell.attribute >> 4) & kBackgroundMask]);
       const bool cursorHere = row == frame.cursorRow && column == frame.cursorColumn;
       for (int line = 0; line < kGlyphHeight; ++line) {
         std::uint8_t bits = GlyphLine(cell.character, line);
@@ -49,7 +52,8 @@ void ConvertText(const Frame& frame, Picture& picture) {
 }  // namespace
 
 bool CaptureFrame(const Vga& vga, Frame& frame) {
-  const DisplayMode mode = vga.Mode() == Vga::kGraphicsMode ? DisplayMode::Graphics : DisplayMode::Text;
+  const DisplayMode mode =
+      vga.Mode() == Vga::kGraphicsMode ? DisplayMode::Graphics : DisplayMode::Text;
   bool changed = mode != frame.mode || vga.Colours() != frame.colours;
   frame.mode = mode;
   frame.colours = vga.Colours();
@@ -76,11 +80,12 @@ std::uint32_t ToArgb(const machine::Rgb6& colour) {
          static_cast<std::uint32_t>(EightBit(colour.green)) << 8 | EightBit(colour.blue);
 }
 
-void ConvertGraphics(std::span<const std::uint8_t, Vga::kVisibleBytes> pixels, const Vga::Dac& colours,
-                     std::span<std::uint32_t, Vga::kVisibleBytes> out) {
+void ConvertGraphics(std::span<const std::uint8_t, Vga::kVisibleBytes> pixels,
+                     const Vga::Dac& colours, std::span<std::uint32_t, Vga::kVisibleBytes> out) {
   std::array<std::uint32_t, 256> lookup{};
   std::transform(colours.begin(), colours.end(), lookup.begin(), ToArgb);
-  std::transform(pixels.begin(), pixels.end(), out.begin(), [&lookup](std::uint8_t index) { return lookup[index]; });
+  std::transform(pixels.begin(), pixels.end(), out.begin(),
+                 [&lookup](std::uint8_t index) { return lookup[index]; });
 }
 
 void ConvertFrame(const Frame& frame, Picture& picture) {
@@ -90,7 +95,8 @@ void ConvertFrame(const Frame& frame, Picture& picture) {
   }
   picture.width = Vga::kWidth;
   picture.height = Vga::kHeight;
-  ConvertGraphics(frame.pixels, frame.colours, std::span(picture.pixels).first<Vga::kVisibleBytes>());
+  ConvertGraphics(frame.pixels, frame.colours,
+                  std::span(picture.pixels).first<Vga::kVisibleBytes>());
 }
 
 }  // namespace sdlhost

@@ -59,7 +59,8 @@ void InputMailbox::DeliverTo(machine::Machine& machine) {
         break;
       case Kind::StickUnplugged:
         port.Unplug(machine::Stick::A);
-        for (int line = 1; line <= machine::GamePort::kButtonLines; ++line) port.SetButton(line, false);
+        for (int line = 1; line <= machine::GamePort::kButtonLines; ++line)
+          port.SetButton(line, false);
         break;
       case Kind::Quit:
         machine.RequestQuit();

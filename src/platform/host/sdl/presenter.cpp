@@ -49,13 +49,14 @@ void Presenter::Upload() {
   int height = 0;
   if (source_ != nullptr) SDL_QueryTexture(source_.get(), nullptr, nullptr, &width, &height);
   if (width != p.width || height != p.height) {
-    source_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    p.width, p.height));
+    source_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, p.width, p.height));
     if (source_ == nullptr) return;
     SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
     enlarged_.reset();
   }
-  SDL_UpdateTexture(source_.get(), nullptr, p.pixels.data(), p.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UpdateTexture(source_.get(), nullptr, p.pixels.data(),
+                    p.width * static_cast<int>(sizeof(std::uint32_t)));
   uploaded_ = true;
   enlargedStale_ = true;
 }
@@ -71,9 +72,11 @@ void Presenter::Draw() {
   if (shown != nullptr && targetsSupported_) {
     const Picture& p = *picture_;
     const int factor = PrescaleFactor(p.width, p.height, box, largestTexture_);
-    if (enlarged_ == nullptr || factor != enlargedFactor_ || TextureWidth(enlarged_.get()) != p.width * factor) {
-      enlarged_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                        p.width * factor, p.height * factor));
+    if (enlarged_ == nullptr || factor != enlargedFactor_ ||
+        TextureWidth(enlarged_.get()) != p.width * factor) {
+      enlarged_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, p.width * factor,
+                                        p.height * factor));
       if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
       enlargedFactor_ = factor;
       enlargedStale_ = true;

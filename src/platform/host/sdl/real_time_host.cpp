@@ -11,7 +11,9 @@ machine::Nanoseconds RealTimeHost::RealNow() const {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
 }
 
-machine::Nanoseconds RealTimeHost::Now() { return RealNow() - behind_; }
+machine::Nanoseconds RealTimeHost::Now() {
+  return RealNow() - behind_;
+}
 
 // A thread wakes some microseconds late, now and then milliseconds. A late wake would make the
 // program miss the 64 us retrace pulse or lose timer ticks, which a PC never does. So a wake
@@ -35,7 +37,9 @@ void RealTimeHost::WaitUntil(machine::Nanoseconds deadline) {
   }
 }
 
-void RealTimeHost::DeliverInput(machine::Machine& machine) { input_.DeliverTo(machine); }
+void RealTimeHost::DeliverInput(machine::Machine& machine) {
+  input_.DeliverTo(machine);
+}
 
 // Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
 // the program is about to look for. So it is put off until the program next waits, when it
@@ -69,6 +73,8 @@ void RealTimeHost::ConsoleText(char c) {
   }
 }
 
-std::string RealTimeHost::LastConsoleLine() const { return line_.empty() ? lastLine_ : line_; }
+std::string RealTimeHost::LastConsoleLine() const {
+  return line_.empty() ? lastLine_ : line_;
+}
 
 }  // namespace sdlhost

@@ -34,7 +34,8 @@ std::vector<std::uint8_t> AspectCorrectedRgb(const Picture& picture) {
   return rgb;
 }
 
-std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder, std::string_view program) {
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
+                                         std::string_view program) {
   for (int n = 0; n < kNumberLimit; ++n) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", n);
@@ -53,7 +54,8 @@ bool WriteScreenshot(const std::filesystem::path& path, const Picture& picture) 
   image.width = static_cast<png_uint_32>(picture.width * kShotPixelWidth);
   image.height = static_cast<png_uint_32>(picture.height * kShotPixelHeight);
   image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
   if (!written) {
     std::error_code ignored;

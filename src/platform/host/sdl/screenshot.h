@@ -19,7 +19,8 @@ inline constexpr int kShotPixelHeight = 6;
 std::vector<std::uint8_t> AspectCorrectedRgb(const Picture& picture);
 
 // "<program>-NNNN.png" in `folder` with the lowest NNNN not taken yet.
-std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder, std::string_view program);
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
+                                         std::string_view program);
 
 // Writes the screenshot; false (with nothing left behind) if it could not.
 bool WriteScreenshot(const std::filesystem::path& path, const Picture& picture);

@@ -68,10 +68,10 @@ Q     R     S     T     U     V     W     X
 .###. ####. .#### ##### #...# #...# #...# #...#
 #...# #...# #.... ..#.. #...# #...# #...# #...#
 #...# #...# #.... ..#.. #...# #...# #...# .#.#.
-#...# ####. .###. ..#.. #...# #...# #.#.# ..#..
+#...# ####. .###. ..#.. #...# #...# #...# ..#..
 #.#.# #.#.. ....# ..#.. #...# #...# #.#.# .#.#.
-#..#. #..#. ....# ..#.. #...# .#.#. #.#.# #...#
-.##.# #...# ####. ..#.. .###. ..#.. .#.#. #...#
+#..#. #..#. ....# ..#.. #...# .#.#. ##.## #...#
+.##.# #...# ####. ..#.. .###. ..#.. #...# #...#
 ..... ..... ..... ..... ..... ..... ..... .....
 Y     Z     [     \     ]     ^     _     `
 #...# ##### .###. ..... .###. ..#.. ..... .#...
@@ -134,7 +134,9 @@ using Font = std::array<Glyph, 256>;
 // to the right where that does not close a gap, so that strokes are two pixels wide as the
 // rows are two lines tall.
 constexpr std::uint8_t LineBits(std::string_view row) {
-  const auto dot = [row](int c) { return c < kGridColumns && row[static_cast<std::size_t>(c)] == '#'; };
+  const auto dot = [row](int c) {
+    return c < kGridColumns && row[static_cast<std::size_t>(c)] == '#';
+  };
   unsigned bits = 0;
   for (int c = 0; c < kGridColumns; ++c) {
     if (!dot(c)) continue;

@@ -45,7 +45,8 @@ int StartFactor() {
 }
 
 RendererPtr MakeRenderer(SDL_Window* window) {
-  RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  RendererPtr renderer(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   return renderer;
 }
@@ -75,13 +76,15 @@ void PushUserEvent(Uint32 type) {
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
-  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 // Everything the main thread keeps while the program runs.
 class Session {
  public:
-  Session(const WindowedProgram& program, SDL_Window* window, SDL_Renderer* renderer, Uint32 frameEvent)
+  Session(const WindowedProgram& program, SDL_Window* window, SDL_Renderer* renderer,
+          Uint32 frameEvent)
       : program_(program),
         window_(window),
         presenter_(renderer),
@@ -206,7 +209,8 @@ void Session::SaveScreenshot() {
   PresentNow();
   if (!presenter_.HasPicture()) return;
   std::error_code error;
-  const std::filesystem::path path = NextScreenshotPath(std::filesystem::current_path(error), program_.name);
+  const std::filesystem::path path =
+      NextScreenshotPath(std::filesystem::current_path(error), program_.name);
   if (WriteScreenshot(path, presenter_.Current())) {
     std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
   } else {
@@ -216,12 +220,15 @@ void Session::SaveScreenshot() {
 
 void Session::MeasureRefresh() {
   SDL_DisplayMode mode{};
-  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                                       : kAssumedRefreshHz;
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : kAssumedRefreshHz;
   refresh_ = std::chrono::nanoseconds(std::chrono::seconds(1)) / hz;
 }
 
-std::chrono::steady_clock::time_point Session::PresentDue() const { return lastPresent_ + refresh_ - kPresentAhead; }
+std::chrono::steady_clock::time_point Session::PresentDue() const {
+  return lastPresent_ + refresh_ - kPresentAhead;
+}
 
 void Session::FrameArrived() {
   frameHeld_ = true;
@@ -240,7 +247,8 @@ void Session::PresentNow() {
 
 int Session::WaitMilliseconds() const {
   if (!frameHeld_) return -1;
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(PresentDue() - std::chrono::steady_clock::now());
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(PresentDue() - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
 }
 
@@ -258,14 +266,15 @@ int RunInWindow(const WindowedProgram& program) {
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
     const int factor = StartFactor();
-    window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kBaseWidth * factor, kBaseHeight * factor,
+    window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, kBaseWidth * factor, kBaseHeight * factor,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   }
   RendererPtr renderer = window != nullptr ? MakeRenderer(window.get()) : nullptr;
   const Uint32 firstEvent = renderer != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
-    std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(), SDL_GetError());
+    std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(),
+                 SDL_GetError());
     return 1;
   }
   const Uint32 frameEvent = firstEvent;
@@ -307,7 +316,8 @@ int RunInWindow(const WindowedProgram& program) {
   if (status != 0 && isatty(STDOUT_FILENO) == 0) {
     session.PresentNow();
     const std::string report = host.LastConsoleLine();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(), window.get());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(),
+                             window.get());
   }
   return status;
 }

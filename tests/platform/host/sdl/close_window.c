@@ -18,7 +18,8 @@ static Window FindByTitle(Display* display, Window parent, const char* title) {
   unsigned int count = 0;
   Window found = 0;
   if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = FindByTitle(display, children[i], title);
+  for (unsigned int i = 0; i < count && found == 0; ++i)
+    found = FindByTitle(display, children[i], title);
   if (children != NULL) XFree(children);
   return found;
 }

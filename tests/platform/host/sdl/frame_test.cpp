@@ -52,7 +52,8 @@ TEST_F(Frames, GraphicsFrameBecomesExactRgbAtOneToOne) {
 TEST_F(Frames, EveryIndexShowsItsOwnDacEntry) {
   for (int i = 0; i < 256; ++i) {
     const auto c = static_cast<std::uint8_t>(i);
-    SetColour(vga, c, c & 63, static_cast<std::uint8_t>(c >> 2), static_cast<std::uint8_t>(63 - (c & 63)));
+    SetColour(vga, c, c & 63, static_cast<std::uint8_t>(c >> 2),
+              static_cast<std::uint8_t>(63 - (c & 63)));
     vga.Memory()[static_cast<std::size_t>(1000 + i)] = c;
   }
   CaptureFrame(vga, frame);
@@ -106,11 +107,11 @@ TEST_F(Frames, TextScreenIsDrawnWithItsAttributeColoursAndTheCursor) {
     }
     return n;
   };
-  EXPECT_GT(countIn(0, 0, 16, lightGrey), 20);               // the A
+  EXPECT_GT(countIn(0, 0, 16, lightGrey), 20);  // the A
   EXPECT_EQ(countIn(0, 0, 16, lightGrey) + countIn(0, 0, 16, black), 128);
-  EXPECT_EQ(countIn(1, 0, 14, black), 8 * 14);               // cursor cell: blank...
-  EXPECT_EQ(countIn(1, 14, 2, lightGrey), 16);               // ...with the underline cursor
-  EXPECT_GT(countIn(2, 0, 16, yellow), 20);                  // the H
+  EXPECT_EQ(countIn(1, 0, 14, black), 8 * 14);  // cursor cell: blank...
+  EXPECT_EQ(countIn(1, 14, 2, lightGrey), 16);  // ...with the underline cursor
+  EXPECT_GT(countIn(2, 0, 16, yellow), 20);     // the H
   EXPECT_EQ(countIn(2, 0, 16, yellow) + countIn(2, 0, 16, blue), 128);
   EXPECT_EQ(countIn(3, 0, 16, black), 128);
 }
@@ -119,7 +120,8 @@ TEST(TextFont, EveryPrintableCodeHasItsOwnGlyphInsideItsCell) {
   std::set<std::array<std::uint8_t, 16>> seen;
   for (int code = 0; code < 256; ++code) {
     std::array<std::uint8_t, 16> glyph{};
-    for (int line = 0; line < 16; ++line) glyph[static_cast<std::size_t>(line)] = GlyphLine(static_cast<std::uint8_t>(code), line);
+    for (int line = 0; line < 16; ++line)
+      glyph[static_cast<std::size_t>(line)] = GlyphLine(static_cast<std::uint8_t>(code), line);
     const bool blank = glyph == std::array<std::uint8_t, 16>{};
     if (code <= 32 || code >= 127) {
       EXPECT_TRUE(blank) << "code " << code;

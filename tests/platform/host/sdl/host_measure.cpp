@@ -1,9 +1,10 @@
-// Measures the window host as issue 4 asks, on whatever display it is started on:
+// Measures the window host on whatever display it is started on:
 //   1. CPU use while a program waits in a loop that halts, with the timer at 1024 Hz;
 //   2. the tick and retrace rates the program sees against the wall clock, over 10 s;
 //   3. the time from an SDL key event to the program's keyboard handler, and from there to
 //      the frame that shows it reaching the window.
 // Not a test: it prints figures. Usage: sdl_host_measure [seconds]   (10 by default)
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 #include "platform/host/sdl/window.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pit.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -54,7 +53,9 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool InRetrace() { return (machine::In8(machine::kInputStatusPort) & Vga::kRetraceBit) != 0; }
+bool InRetrace() {
+  return (machine::In8(machine::kInputStatusPort) & Vga::kRetraceBit) != 0;
+}
 
 // The program's own wait for the retrace: halt until the bit falls, then until it rises.
 void WaitVerticalRetrace() {
@@ -62,7 +63,9 @@ void WaitVerticalRetrace() {
   while (!InRetrace()) machine::Halt();
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void PushKey(Uint32 type) {
   SDL_Event event{};
@@ -96,9 +99,10 @@ int Measure(double seconds) {
   const double trueTickHz = static_cast<double>(machine::Pit::kInputHz) / kMenuDivisor;
   const double trueRetraceHz = 25.175e6 / (800.0 * 449.0);
   std::printf("waiting %.1f s: CPU %.2f %% of one core\n", wall, 100 * cpu / wall);
-  std::printf("ticks    %.3f Hz (true %.3f Hz): %+.4f %%\n", tickHz, trueTickHz, 100 * (tickHz / trueTickHz - 1));
-  std::printf("retraces %.3f Hz (true %.4f Hz): %+.4f %% (every pulse seen by polling 3DAh)\n", retraceHz,
-              trueRetraceHz, 100 * (retraceHz / trueRetraceHz - 1));
+  std::printf("ticks    %.3f Hz (true %.3f Hz): %+.4f %%\n", tickHz, trueTickHz,
+              100 * (tickHz / trueTickHz - 1));
+  std::printf("retraces %.3f Hz (true %.4f Hz): %+.4f %% (every pulse seen by polling 3DAh)\n",
+              retraceHz, trueRetraceHz, 100 * (retraceHz / trueRetraceHz - 1));
 
   // 3: key event to handler, handler to the frame in the window.
   std::vector<double> toHandler;
@@ -119,7 +123,8 @@ int Measure(double seconds) {
   std::sort(toHandler.begin(), toHandler.end());
   std::sort(toWindow.begin(), toWindow.end());
   const auto report = [](const char* what, const std::vector<double>& v) {
-    std::printf("%s: median %.3f ms, worst %.3f ms of %zu\n", what, v[v.size() / 2], v.back(), v.size());
+    std::printf("%s: median %.3f ms, worst %.3f ms of %zu\n", what, v[v.size() / 2], v.back(),
+                v.size());
   };
   report("SDL key event to the keyboard handler", toHandler);
   report("SDL key event to its frame presented ", toWindow);

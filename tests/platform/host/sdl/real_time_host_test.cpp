@@ -117,7 +117,9 @@ TEST_F(RealTime, KeysPostedFromAnotherThreadWakeAHaltedProgram) {
 }
 
 bool exitProcedureRan = false;
-void NoteExit() { exitProcedureRan = true; }
+void NoteExit() {
+  exitProcedureRan = true;
+}
 
 TEST_F(RealTime, QuitEndsAWaitingProgramThroughItsExitChainWithStatusZero) {
   exitProcedureRan = false;

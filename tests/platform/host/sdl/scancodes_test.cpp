@@ -7,7 +7,9 @@
 namespace sdlhost {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const KeyBytes& k) { return {k.View().begin(), k.View().end()}; }
+std::vector<std::uint8_t> Bytes(const KeyBytes& k) {
+  return {k.View().begin(), k.View().end()};
+}
 
 struct KeyCase {
   const char* name;

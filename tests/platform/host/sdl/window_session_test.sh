@@ -55,7 +55,10 @@ type_keys() {
   shift
   xdotool windowfocus --sync "$window" 2>/dev/null
   for key in "$@"; do
-    xdotool key --delay 120 "$key" 2>/dev/null
+    # Held for a tenth of a second, as a finger would, so each screen sees it down.
+    xdotool keydown "$key" 2>/dev/null
+    sleep 0.1
+    xdotool keyup "$key" 2>/dev/null
     sleep 1.5
   done
 }
