@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_town.h"
 #include "game/town_data.h"
 #include "game/walk_state.h"
 #include "graphics/panels.h"
@@ -27,20 +28,7 @@ constexpr std::size_t ViewBytes(std::size_t tiles) {
 // A town of varied tiles with the hero in the middle of the map.
 class Town {
  public:
-  Town()
-      : map_(tour::kTownMapBytes),
-        overlay_(tour::kOverlayBytes, 7),
-        screen_(tour::kBackBufferBytes) {
-    for (std::size_t i = 0; i < map_.size(); ++i) map_[i] = static_cast<std::uint8_t>(i * 31);
-    for (std::size_t t = 0; t < tour::kTiles; ++t) {
-      tiles_[t].fill(static_cast<std::uint8_t>(t));
-      tour::TileSet[t] = tiles_[t].data();
-    }
-    for (std::size_t i = 0; i < hero_.size(); ++i)
-      hero_[i] = static_cast<std::uint8_t>(i % 3 ? 9 : 0);
-    tour::HeroFrames.fill(hero_.data());
-    tour::TownMap = map_.data();
-    tour::Overlay = overlay_.data();
+  Town() : screen_(tour::kBackBufferBytes) {
     tour::BackBuffer = screen_.data();
     tour::HeroX = 90;
     tour::HeroY = 90;
@@ -48,10 +36,7 @@ class Town {
   }
 
  private:
-  std::vector<std::uint8_t> map_;
-  std::array<std::array<std::uint8_t, tour::kPictureBytes>, tour::kTiles> tiles_{};
-  std::array<std::uint8_t, tour::kPictureBytes> hero_{};
-  std::vector<std::uint8_t> overlay_;
+  tour::bench::BenchTown town_;
   std::vector<std::uint8_t> screen_;
 };
 

@@ -37,10 +37,8 @@ constexpr std::uint16_t kCycleTicks = 200;
 constexpr std::uint8_t kTalkColour = 10;
 
 constexpr std::array<const char*, kMessageLines> kTalkMessage = {
-    " This is a boring test message. No    ",
-    " matter were you attempt to talk, you ",
-    " will always get this same boring     ",
-    " message while you are playing this   ",
+    " This is a boring test message. No    ", " matter were you attempt to talk, you ",
+    " will always get this same boring     ", " message while you are playing this   ",
     " demo. Better luck next demo.         ",
 };
 
@@ -51,7 +49,9 @@ void WaitForRelease() {
   while (KeyOrButtonDown()) machine::Halt();
 }
 
-bool Free(int x, int y) { return CellAttribute(x, y) != kBlocked; }
+bool Free(int x, int y) {
+  return CellAttribute(x, y) != kBlocked;
+}
 
 // The first direction held decides; a blocked one only turns the hero.
 void Move() {
@@ -82,8 +82,8 @@ void Move() {
 // Phases 0, 1, 2, 1 over a step; phase 3 is phase 1's image.
 void PickHeroImage() {
   const int base = (Facing - 1) * 4;
-  HeroFrame = static_cast<std::uint8_t>(StepOffset == 0 ? base + 1
-                                                         : base + 4 - (StepOffset + 4) / 5);
+  HeroFrame =
+      static_cast<std::uint8_t>(StepOffset == 0 ? base + 1 : base + 4 - (StepOffset + 4) / 5);
 }
 
 // At most one door acts per frame, since every destination carries an odd marker.
@@ -123,7 +123,9 @@ void Talk() {
   DrawMenuPanel(0);
 }
 
-void StartWalk() {
+}  // namespace
+
+void StartTownWalk() {
   TalkBlock = new (AllocateBlock(sizeof(MessageBlock))) MessageBlock{};
   DoorTable = AllocateBlock(kDoorTableBytes);
   BuildDoorTable();
@@ -141,8 +143,7 @@ void StartWalk() {
   OpenMenuPanel();
 }
 
-// One frame; true when the player leaves.
-bool WalkFrame() {
+bool RunWalkFrame() {
   ReadJoystick();
   bool leave = false;
   if (StepOffset == 0) Move();
@@ -165,14 +166,12 @@ bool WalkFrame() {
   return leave;
 }
 
-void EndWalk() {
+void EndTownWalk() {
   ReleaseBlock(DoorTable, kDoorTableBytes);
   DoorTable = nullptr;
   ReleaseBlock(TalkBlock, sizeof(MessageBlock));
   TalkBlock = nullptr;
 }
-
-}  // namespace
 
 void BuildDoorTable() {
   FillBytes(DoorTable, kDoorTableBytes, kNoMarker);
@@ -188,10 +187,10 @@ void BuildDoorTable() {
 }
 
 void RunTownWalk() {
-  StartWalk();
-  while (!WalkFrame()) {
+  StartTownWalk();
+  while (!RunWalkFrame()) {
   }
-  EndWalk();
+  EndTownWalk();
 }
 
 }  // namespace tour

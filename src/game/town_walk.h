@@ -20,6 +20,11 @@ extern std::uint8_t* DoorTable;
 inline constexpr std::uint8_t kNoMarker = 0xFF;
 
 void RunTownWalk();
+// The walk's three parts, for tools that drive it frame by frame: its start up to the opened
+// menu panel, one frame (true when the player leaves), and the release of its blocks.
+void StartTownWalk();
+bool RunWalkFrame();
+void EndTownWalk();
 // Fills DoorTable from the map's markers; the later of two equal markers wins.
 void BuildDoorTable();
 

@@ -57,7 +57,8 @@ TEST_F(GamePalette, BuildSetsItsRangesAndLeavesTheRestAlone) {
     FillDac(33);
     BuildGamePalette();
   });
-  for (const Shade& shade : kBuiltShades) EXPECT_EQ(Entry(shade.index), shade.colour) << shade.index;
+  for (const Shade& shade : kBuiltShades)
+    EXPECT_EQ(Entry(shade.index), shade.colour) << shade.index;
   ExpectUntouched(0, 63, 33);
   ExpectUntouched(174, 178, 33);
   ExpectUntouched(189, 255, 33);
@@ -95,7 +96,8 @@ TEST_F(GamePalette, RestoreAfterFadeLeavesTheWrappedTownShadeAndBlack21To23) {
   ExpectUntouched(21, 23, 0);
   EXPECT_EQ(Entry(18), (Rgb6{0, 41, 18}));
   EXPECT_EQ(Entry(1), (Rgb6{13, 7, 1}));
-  for (const Shade& shade : kBuiltShades) EXPECT_EQ(Entry(shade.index), shade.colour) << shade.index;
+  for (const Shade& shade : kBuiltShades)
+    EXPECT_EQ(Entry(shade.index), shade.colour) << shade.index;
   ExpectUntouched(174, 178, 0);
 }
 

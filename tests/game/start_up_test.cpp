@@ -11,6 +11,7 @@
 #include "platform/services/files.h"
 #include "platform/services/memory.h"
 #include "platform/services/run_time.h"
+#include "support/front_end_script.h"
 #include "support/headless_test.h"
 #include "timing/exit_list.h"
 #include "timing/timer.h"
@@ -22,6 +23,12 @@ namespace {
 class StartUp : public testing::HeadlessTest {
  protected:
   void TearDown() override { SetHeapLimit(kDefaultHeapLimit); }
+
+  // The program runs through its screens to Quit on the first main menu.
+  void QuitAtOnce() {
+    testing::WriteBlankFonts(directory);
+    testing::QuitAtFirstMenu(host);
+  }
 
   void ExpectMachinePutBack() {
     EXPECT_EQ(machine::GetInterruptVector(8), &machine::FirmwareTimerInterrupt);
@@ -44,6 +51,7 @@ class StartUpVariant : public StartUp, public ::testing::WithParamInterface<int>
 
 TEST_P(StartUpVariant, PrintsBannerSpeedsAndFarewellAndEndsWithNothingLeft) {
   const int speed = GetParam();
+  QuitAtOnce();
   EXPECT_EQ(RunTour(static_cast<std::uint8_t>(speed)), 0);
   const std::vector<std::string> expected = {
       "",
@@ -67,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, StartUpVariant, ::testing::Values(2, 1),
 
 // Back in text mode the screen was cleared, so the farewell is on the top line.
 TEST_F(StartUp, FarewellIsWrittenOnTheClearedTextScreenAfterTheRateIsStandard) {
+  QuitAtOnce();
   std::vector<machine::PortWrite> log;
   pc.SetPortWriteLog(&log);
   EXPECT_EQ(RunTour(2), 0);
@@ -77,8 +86,9 @@ TEST_F(StartUp, FarewellIsWrittenOnTheClearedTextScreenAfterTheRateIsStandard) {
   for (const machine::PortWrite& w : log) {
     if (w.port == 0x40 || w.port == 0x43) chip.emplace_back(w.port, w.value);
   }
+  // 1024 a second from the main menu (divisor 1165), 18.2 again before the farewell.
   const std::vector<std::pair<std::uint16_t, std::uint8_t>> once = {
-      {0x43, 0x36}, {0x40, 0}, {0x40, 0}};
+      {0x43, 0x36}, {0x40, 0x8D}, {0x40, 0x04}, {0x43, 0x36}, {0x40, 0}, {0x40, 0}};
   EXPECT_EQ(chip, once) << "the restore at the end finds the rate already standard";
 }
 
@@ -207,9 +217,15 @@ TEST_F(StartUp, HeapTooSmallForTheBackBufferIsFatal203AtStartUp) {
   ExpectMachinePutBack();
 }
 
-TEST_F(StartUp, HeapJustLargeEnoughRunsThrough) {
-  SetHeapLimit(kBackBufferBytes + 1000);  // the back buffer and the one exit action
-  EXPECT_EQ(RunTour(2), 0);
+// The back buffer and the one exit action fit; the first screen's font then does not.
+TEST_F(StartUp, HeapJustLargeEnoughRunsThroughStartUp) {
+  QuitAtOnce();
+  SetHeapLimit(kBackBufferBytes + 1000);
+  EXPECT_EQ(RunTour(2), 203);
+  const std::vector<std::string> lines = ConsoleLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Init mode 13h");
+  EXPECT_EQ(lines.back(), "Runtime error 203 at AllocateBlock.");
   ExpectMachinePutBack();
 }
 

@@ -11,6 +11,7 @@
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "platform/machine/pc.h"
+#include "support/front_end_script.h"
 #include "support/headless_test.h"
 #include "timing/timer.h"
 
@@ -273,6 +274,7 @@ TEST_F(Calibration, StartUpShowsTheDialogueBeforeLeavingTextMode) {
   Button(100 * kMillisecond, 1, false);
   Button(200 * kMillisecond, 2, true);
   Button(300 * kMillisecond, 2, false);
+  testing::WriteBlankFonts(directory);
   host.At(10 * machine::kSecond, [](machine::Machine& m) { m.RequestQuit(); });
   EXPECT_EQ(RunTour(2), 0);
   const std::vector<std::string> expected = {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,9 +70,13 @@ std::string Play(const Replay& replay) {
     return {};
   }
   const std::vector<tourrun::Command>* commands = &parsed.commands;
-  const fs::path snaps = fs::temp_directory_path() / ("tour-replay-" + replay.name);
-  fs::remove_all(snaps);
-  fs::create_directories(snaps);
+  // A folder of this run's own: other runs of the suite may be replaying the same script.
+  std::string pattern = (fs::temp_directory_path() / ("tour-replay-" + replay.name + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no scratch folder for the snapshots";
+    return {};
+  }
+  const fs::path snaps = pattern;
   const fs::path previous = fs::current_path();
   fs::current_path(TOUR_DATA_DIR);
   headless::HeadlessHost host;
@@ -91,6 +97,7 @@ std::string Play(const Replay& replay) {
   }
   digests << "console " << Digest(host.Console()) << '\n';
   digests << "status " << status << '\n';
+  if (!messages.str().empty()) std::cerr << replay.name << ": " << messages.str();
   fs::remove_all(snaps);
   return digests.str();
 }

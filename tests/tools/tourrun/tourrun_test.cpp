@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/front_end_script.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -66,7 +67,7 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   return outcome;
 }
 
-std::vector<std::string> ConsoleOfSpeed(const char* speed) {
+std::vector<std::string> ConsoleOfSpeed(const char* speed, const std::string& last) {
   return {
       "",
       "The Legend of Serovan pre-alpha   by: Korvath Soft",
@@ -74,27 +75,33 @@ std::vector<std::string> ConsoleOfSpeed(const char* speed) {
       std::string("Global Walking Speed set to: ") + speed,
       "Global Talking Speed set to: 30",
       "Init mode 13h",
-      "That was fun!",
+      last,
   };
 }
 
-TEST(Tourrun, EmptyScriptRunsTheProgramToItsFarewell) {
+// An empty folder has no fonts: the first screen ends the run with the program's own report
+// and status, which tourrun passes on.
+constexpr char kNoFont[] = "Runtime error 002 at LoadFont7x8 (CL7X8.Fnt).";
+
+TEST(Tourrun, EmptyScriptRunsTheProgramUntilItsFirstScreenFindsNoFont) {
   ScratchDirectory directory;
   directory.WriteFile("empty.txt", "");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"--script", "empty.txt"}, {"--speed", "2"}}) {
     const Outcome outcome = RunTourrun(arguments);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(Lines(outcome.out), ConsoleOfSpeed("2"));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(Lines(outcome.out), ConsoleOfSpeed("2", kNoFont));
     EXPECT_EQ(outcome.err, "");
   }
 }
 
-TEST(Tourrun, SpeedOneRunsTheSlowVariant) {
+TEST(Tourrun, SpeedOneRunsTheSlowVariantToItsFarewell) {
   ScratchDirectory directory;
-  const Outcome outcome = RunTourrun({"--speed", "1"});
+  tour::testing::WriteBlankFonts(directory);
+  directory.WriteFile("quit.txt", "wait 3 s\ntap Enter\nwait 2 s\ntap Esc\n");
+  const Outcome outcome = RunTourrun({"--speed", "1", "--script", "quit.txt"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(Lines(outcome.out), ConsoleOfSpeed("1"));
+  EXPECT_EQ(Lines(outcome.out), ConsoleOfSpeed("1", "That was fun!"));
 }
 
 TEST(Tourrun, ScriptFromStandardInputWithSnapshotIntoANewFolder) {

@@ -9,11 +9,16 @@ close_window="$2"
 data_dir="$3"
 name="$(basename "$program")"
 
-if [ -z "${TOUR_IN_XVFB:-}" ]; then
+# Each case runs in an X server of its own, so that one case's leftovers cannot spoil the next.
+if [ -z "${TOUR_SESSION_CASE:-}" ]; then
   for tool in xvfb-run xdotool xauth; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
-  TOUR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@"
+  result=0
+  for case in typed close term; do
+    TOUR_SESSION_CASE=$case xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@" || result=1
+  done
+  exit $result
 fi
 
 mkdir -p "$data_dir"
@@ -23,7 +28,8 @@ trap 'rm -rf "$out"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to 20 s for the program to end; prints its status.
+# Waits up to 20 s for the program to end and sets `status` to its exit status. It runs in
+# this shell, not a subshell, since only the shell that started the program can wait for it.
 wait_end() {
   local pid=$1
   for _ in $(seq 200); do
@@ -32,11 +38,12 @@ wait_end() {
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    echo "timeout"
+    wait "$pid" 2>/dev/null
+    status="timeout"
     return
   fi
   wait "$pid"
-  echo $?
+  status=$?
 }
 
 # The window's id once it is shown, or nothing if the program ended first.
@@ -63,31 +70,29 @@ type_keys() {
   done
 }
 
-# 1. Typed keys: past the presents screen, then Esc at the main menu, which quits.
-"$program" >"$out/typed.txt" 2>"$out/typed.err" &
+# Typed keys: once the presents screen has risen (a key during its fades is not read), Enter
+# passes it, then Esc at the main menu quits. Closing the window and SIGTERM: the exit chain
+# ends the program, status 0.
+how=$TOUR_SESSION_CASE
+"$program" >"$out/$how.txt" 2>"$out/$how.err" &
 pid=$!
 window="$(window_of $pid)"
-[ -n "$window" ] && type_keys "$window" Return Escape
-status="$(wait_end $pid)"
-[ "$status" = 0 ] || fail "typed keys: status $status"
-grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
-[ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
-
-# 2. The window's close button, and 3. SIGTERM: the exit chain ends the program, status 0.
-for how in close term; do
-  "$program" >"$out/$how.txt" 2>"$out/$how.err" &
-  pid=$!
-  window="$(window_of $pid)"
-  if [ -n "$window" ]; then
-    sleep 0.5
-    if [ "$how" = close ]; then "$close_window" "$name"; else kill -TERM $pid; fi
-  fi
-  status="$(wait_end $pid)"
-  [ "$status" = 0 ] || fail "$how: status $status"
-done
+if [ -n "$window" ]; then
+  case $how in
+    typed) sleep 2.5; type_keys "$window" Return Escape ;;
+    close) sleep 0.5; "$close_window" "$name" ;;
+    term) sleep 0.5; kill -TERM $pid ;;
+  esac
+fi
+wait_end $pid
+[ "$status" = 0 ] || fail "$how: status $status"
+if [ "$how" = typed ]; then
+  grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
+  [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
+fi
 
 for f in "$out"/*.err; do
   grep -v -e "screenshot" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
 done
-[ "$failures" = 0 ] && echo "passed"
+[ "$failures" = 0 ] && echo "$TOUR_SESSION_CASE passed"
 exit $((failures > 0))
