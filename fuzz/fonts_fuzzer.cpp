@@ -26,7 +26,8 @@ struct Place {
   std::int16_t x;
   std::int16_t y;
 };
-constexpr std::array<Place, 5> kPlaces{{{0, 0}, {300, 190}, {-30, -10}, {319, 199}, {-32768, 32767}}};
+constexpr std::array<Place, 5> kPlaces{
+    {{0, 0}, {300, 190}, {-30, -10}, {319, 199}, {-32768, 32767}}};
 
 void DrawEverything() {
   const std::string text = EveryCode();

@@ -23,23 +23,16 @@ constexpr std::size_t kTileFileBytes = kTiles * kPictureBytes;
 constexpr std::uint16_t kShortFile = 100;
 constexpr std::size_t kHeapStep = 4096;
 
-enum class Fuzzed : std::uint8_t { kHero, kMap, kTiles, kAll };
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto fuzzed = static_cast<Fuzzed>(data[0] & 0x03);
   const std::size_t heapSteps = data[0] >> 2;
   const std::size_t heapLimit = heapSteps == 0 ? kDefaultHeapLimit : heapSteps * kHeapStep;
-  const std::vector<std::uint8_t> rest(data + 1, data + size);
-  const auto pick = [&](Fuzzed which, std::size_t wellFormedBytes) {
-    return fuzzed == which || fuzzed == Fuzzed::kAll ? rest
-                                                     : fuzzing::PatternBytes(wellFormedBytes);
-  };
-  const std::vector<std::uint8_t> hero = pick(Fuzzed::kHero, kHeroFileBytes);
-  const std::vector<std::uint8_t> map = pick(Fuzzed::kMap, kTownMapBytes);
-  const std::vector<std::uint8_t> tiles = pick(Fuzzed::kTiles, kTileFileBytes);
+  const std::span<const std::uint8_t> rest(data + 1, size - 1);
+  const std::vector<std::uint8_t> hero = fuzzing::ChosenFile(data[0], 0, rest, kHeroFileBytes);
+  const std::vector<std::uint8_t> map = fuzzing::ChosenFile(data[0], 1, rest, kTownMapBytes);
+  const std::vector<std::uint8_t> tiles = fuzzing::ChosenFile(data[0], 2, rest, kTileFileBytes);
   const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
   fuzzing::LayDataFiles({{"tavrin.Spr", hero},
                          {"newtown.map", map},

@@ -1,9 +1,9 @@
 // The town walk on an arbitrary map, under an arbitrary start of input. The input's first
 // byte counts the input events that follow it in its low six bits, plugs stick A in,
 // centred, with its 40h bit and chooses the slow walking speed with its 80h bit; the bytes
-// after the events are the map, repeated to fill both layers. Each event byte is an action in its high half (cursor
-// keys alone and together, rain on and off, talk, leave, the menu key, the stick, its
-// buttons) and a hold of 2 to 32 frames in its low half (for the stick, its position: the
+// after the events are the map, repeated to fill both layers. Each event byte is an action in its
+// high half (cursor keys alone and together, rain on and off, talk, leave, the menu key, the stick,
+// its buttons) and a hold of 2 to 32 frames in its low half (for the stick, its position: the
 // centre is a pause); the events run one after another from the program's start, for at
 // most a few hundred frames. Then Esc is tapped until the
 // walk returns, which it must do within a minute of play, with every block released.
@@ -71,28 +71,45 @@ enum class Action : std::uint8_t {
 
 std::vector<std::uint8_t> KeysOf(Action action) {
   switch (action) {
-    case Action::kLeft: return {kScanLeft};
-    case Action::kRight: return {kScanRight};
-    case Action::kUp: return {kScanUp};
-    case Action::kDown: return {kScanDown};
-    case Action::kLeftUp: return {kScanLeft, kScanUp};
-    case Action::kRightDown: return {kScanRight, kScanDown};
-    case Action::kRainOn: return {kScanR};
-    case Action::kRainOff: return {kScanT};
-    case Action::kRainOnOff: return {kScanR, kScanT};
-    case Action::kTalk: return {kScanEnter};
-    case Action::kLeave: return {kScanEsc};
-    case Action::kMenu: return {kScanKeypadStar};
-    default: return {};
+    case Action::kLeft:
+      return {kScanLeft};
+    case Action::kRight:
+      return {kScanRight};
+    case Action::kUp:
+      return {kScanUp};
+    case Action::kDown:
+      return {kScanDown};
+    case Action::kLeftUp:
+      return {kScanLeft, kScanUp};
+    case Action::kRightDown:
+      return {kScanRight, kScanDown};
+    case Action::kRainOn:
+      return {kScanR};
+    case Action::kRainOff:
+      return {kScanT};
+    case Action::kRainOnOff:
+      return {kScanR, kScanT};
+    case Action::kTalk:
+      return {kScanEnter};
+    case Action::kLeave:
+      return {kScanEsc};
+    case Action::kMenu:
+      return {kScanKeypadStar};
+    default:
+      return {};
   }
 }
 
 int ButtonOf(Action action) {
   switch (action) {
-    case Action::kConfirmButton: return 1;
-    case Action::kMenuButton: return 2;
-    case Action::kCancelButton: return 4;
-    default: return 0;
+    case Action::kConfirmButton:
+      return 1;
+    case Action::kMenuButton:
+      return 2;
+    case Action::kCancelButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -11,4 +11,13 @@ std::vector<std::uint8_t> PatternBytes(std::size_t size) {
   return bytes;
 }
 
+std::vector<std::uint8_t> ChosenFile(std::uint8_t choice, std::uint8_t file,
+                                     std::span<const std::uint8_t> fuzzed,
+                                     std::size_t wellFormedBytes) {
+  constexpr std::uint8_t kAllFiles = 3;
+  const std::uint8_t chosen = choice & kFileChoiceBits;
+  if (chosen == file || chosen == kAllFiles) return {fuzzed.begin(), fuzzed.end()};
+  return PatternBytes(wellFormedBytes);
+}
+
 }  // namespace tour::fuzzing
