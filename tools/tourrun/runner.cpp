@@ -27,6 +27,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang before 17).
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> commands,
                   Nanoseconds horizon) {

@@ -4,9 +4,11 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/services/run_time.h"
 
@@ -20,7 +22,19 @@ struct PendingResult {
 };
 
 PendingResult pending;
-int openFiles = 0;
+// Every handle the program has open. A file variable whose handle is not here is not open,
+// even if it still holds one: the program's end closes what its variables forgot.
+std::vector<std::FILE*> openHandles;
+
+bool IsOpen(const std::FILE* handle) {
+  return handle != nullptr &&
+         std::find(openHandles.begin(), openHandles.end(), handle) != openHandles.end();
+}
+
+void CloseHandle(std::FILE* handle) {
+  std::fclose(handle);
+  openHandles.erase(std::find(openHandles.begin(), openHandles.end(), handle));
+}
 
 void Fail(std::uint16_t code, std::string_view file) {
   pending.code = code;
@@ -62,16 +76,13 @@ std::uint16_t OpenErrorCode(int error) {
 
 void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordSize) {
   // Opening a file that is still open starts it afresh instead of losing its handle.
-  if (file.handle != nullptr) {
-    std::fclose(file.handle);
-    --openFiles;
-  }
+  if (IsOpen(file.handle)) CloseHandle(file.handle);
   file = RecordFile{nullptr, recordSize, std::string(name)};
   if (file.name.empty() || file.name.find_first_of("/\\") != std::string::npos) {
     Fail(kPathNotFound, name);
     return;
   }
-  if (openFiles >= kMaxOpenFiles) {
+  if (openHandles.size() >= kMaxOpenFiles) {
     Fail(kTooManyOpenFiles, name);
     return;
   }
@@ -90,12 +101,12 @@ void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordS
     Fail(OpenErrorCode(errno), name);
     return;
   }
-  ++openFiles;
+  openHandles.push_back(file.handle);
 }
 
 void ReadRecord(RecordFile& file, std::span<std::uint8_t> buffer) {
   const std::size_t wanted = std::min(file.recordSize, buffer.size());
-  if (file.handle == nullptr) {
+  if (!IsOpen(file.handle)) {
     Fail(kFileNotOpen, file.name);
     return;
   }
@@ -107,13 +118,18 @@ void ReadRecord(RecordFile& file, std::span<std::uint8_t> buffer) {
 }
 
 void CloseFile(RecordFile& file) {
-  if (file.handle == nullptr) {
+  if (!IsOpen(file.handle)) {
+    file.handle = nullptr;
     Fail(kFileNotOpen, file.name);
     return;
   }
-  std::fclose(file.handle);
+  CloseHandle(file.handle);
   file.handle = nullptr;
-  --openFiles;
+}
+
+void CloseAllFiles() {
+  for (std::FILE* handle : openHandles) std::fclose(handle);
+  openHandles.clear();
 }
 
 std::uint16_t TakeIoResult() {

@@ -35,6 +35,9 @@ void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordS
 // could and leaves the rest of the record 0.
 void ReadRecord(RecordFile& file, std::span<std::uint8_t> buffer);
 void CloseFile(RecordFile& file);
+// Closes every file still open, as the program's end does whatever way it ends; a file
+// variable still holding a handle then reads as not open (103).
+void CloseAllFiles();
 
 // The pending I/O result, 0 when none; clears it.
 std::uint16_t TakeIoResult();

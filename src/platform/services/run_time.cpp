@@ -59,8 +59,10 @@ int RunProgram(const std::function<void()>& program) {
   }
   programRunning = false;
   RunExitChain(end);
-  // A quit or a fatal error in the middle of a game leaves the game's blocks to the system.
+  // A quit or a fatal error in the middle of a game leaves the game's blocks and files to the
+  // system, which frees and closes them as the program ends.
   ReleaseBlocksLeftAtEnd();
+  CloseAllFiles();
   if (!end.report.empty()) {
     ConsoleWrite(end.report);
     ConsoleEndLine();

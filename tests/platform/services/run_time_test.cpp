@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "platform/services/console.h"
@@ -68,6 +69,41 @@ TEST_F(RunTime, EndProgramEndsWithItsStatusThroughTheChain) {
   EXPECT_FALSE(survived);
   EXPECT_EQ(order, "321");
   EXPECT_TRUE(ConsoleLines().empty());
+}
+
+// A loader that ends fatally between its open and its close leaves its file open; the end
+// of the program closes it, so that later runs in the same process can still open files.
+TEST_F(RunTime, FilesLeftOpenAtAFatalEndAreClosed) {
+  directory.WriteFile("CL7X9.Fnt", std::string_view("short"));
+  for (int run = 0; run <= kMaxOpenFiles; ++run) {
+    const int status = RunBare([] {
+      RecordFile file;
+      OpenRecordFile(file, "CL7X9.Fnt", 5985);
+      CheckIo("LoadFont7x9");
+      std::array<std::uint8_t, 5985> record{};
+      ReadRecord(file, record);
+      CheckIo("LoadFont7x9");
+    });
+    ASSERT_EQ(status, kDiskRead) << "run " << run;
+  }
+}
+
+// A file variable that outlives the program refers to a handle closed at its end: using it
+// again is "not open", never a second close.
+TEST_F(RunTime, AFileVariableThatOutlivesTheProgramIsNotOpen) {
+  directory.WriteFile("CL7X9.Fnt", std::string_view("short"));
+  static RecordFile kept;
+  RunBare([] { OpenRecordFile(kept, "CL7X9.Fnt", 5); });
+  std::array<std::uint8_t, 5> record{};
+  ReadRecord(kept, record);
+  EXPECT_EQ(TakeIoResult(), kFileNotOpen);
+  CloseFile(kept);
+  EXPECT_EQ(TakeIoResult(), kFileNotOpen);
+  OpenRecordFile(kept, "CL7X9.Fnt", 5);
+  ReadRecord(kept, record);
+  CloseFile(kept);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(std::string(record.begin(), record.end()), "short");
 }
 
 TEST(RunTimeReport, CodeHasThreeDigits) {

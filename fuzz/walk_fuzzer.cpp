@@ -1,0 +1,219 @@
+// The town walk on an arbitrary map, under an arbitrary start of input. The input's first
+// byte counts the input events that follow it in its low six bits, plugs stick A in,
+// centred, with its 40h bit and chooses the slow walking speed with its 80h bit; the bytes
+// after the events are the map, repeated to fill both layers. Each event byte is an action in its
+// high half (cursor keys alone and together, rain on and off, talk, leave, the menu key, the stick,
+// its buttons) and a hold of 2 to 32 frames in its low half (for the stick, its position: the
+// centre is a pause); the events run one after another from the program's start, for at
+// most a few hundred frames. Then Esc is tapped until the
+// walk returns, which it must do within a minute of play, with every block released.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/screen_sequence.h"
+#include "game/speeds.h"
+#include "game/town_data.h"
+#include "graphics/panels.h"
+#include "graphics/weather.h"
+#include "input/input_queries.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
+#include "platform/machine/machine.h"
+#include "support/game_files.h"
+#include "support/program_run.h"
+#include "text/fonts.h"
+#include "timing/timer.h"
+#include "video/display.h"
+
+namespace {
+
+using namespace tour;
+using machine::Nanoseconds;
+
+constexpr Nanoseconds kFrame = machine::kSecond / 70;
+constexpr std::uint8_t kEventCountBits = 0x3F;
+constexpr std::uint8_t kStickPluggedBit = 0x40;
+constexpr std::uint8_t kSlowWalkBit = 0x80;
+constexpr std::uint8_t kDemoWalkingSpeed = 2;
+constexpr std::uint8_t kSlowWalkingSpeed = 1;
+constexpr Nanoseconds kInputWindow = 400 * kFrame;
+constexpr Nanoseconds kLeaveTapGap = 20 * kFrame;
+constexpr Nanoseconds kLeaveTapHold = 3 * kFrame;
+constexpr Nanoseconds kLongestLeave = 60 * machine::kSecond;
+constexpr std::uint8_t kBreakBit = 0x80;
+constexpr std::uint16_t kStickCentre = 550;
+constexpr std::array<std::uint16_t, 4> kStickPositions{0, 366, kStickCentre, 1100};
+constexpr Nanoseconds kStickHold = 8 * kFrame;
+// A calibration with a dead zone round the centre, as the start-up dialogue makes one.
+constexpr std::uint16_t kBoundLow = 400;
+constexpr std::uint16_t kBoundHigh = 700;
+
+enum class Action : std::uint8_t {
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kLeftUp,
+  kRightDown,
+  kRainOn,
+  kRainOff,
+  kRainOnOff,
+  kTalk,
+  kLeave,
+  kMenu,
+  kStick,
+  kConfirmButton,
+  kMenuButton,
+  kCancelButton,
+};
+
+std::vector<std::uint8_t> KeysOf(Action action) {
+  switch (action) {
+    case Action::kLeft:
+      return {kScanLeft};
+    case Action::kRight:
+      return {kScanRight};
+    case Action::kUp:
+      return {kScanUp};
+    case Action::kDown:
+      return {kScanDown};
+    case Action::kLeftUp:
+      return {kScanLeft, kScanUp};
+    case Action::kRightDown:
+      return {kScanRight, kScanDown};
+    case Action::kRainOn:
+      return {kScanR};
+    case Action::kRainOff:
+      return {kScanT};
+    case Action::kRainOnOff:
+      return {kScanR, kScanT};
+    case Action::kTalk:
+      return {kScanEnter};
+    case Action::kLeave:
+      return {kScanEsc};
+    case Action::kMenu:
+      return {kScanKeypadStar};
+    default:
+      return {};
+  }
+}
+
+int ButtonOf(Action action) {
+  switch (action) {
+    case Action::kConfirmButton:
+      return 1;
+    case Action::kMenuButton:
+      return 2;
+    case Action::kCancelButton:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+void Hold(headless::HeadlessHost& host, Nanoseconds from, Nanoseconds until,
+          const std::vector<std::uint8_t>& keys) {
+  std::vector<std::uint8_t> breaks;
+  for (const std::uint8_t key : keys) breaks.push_back(key | kBreakBit);
+  host.KeyBytes(from, keys);
+  host.KeyBytes(until, breaks);
+}
+
+// Schedules the events; returns when the last one ends.
+Nanoseconds ScheduleEvents(headless::HeadlessHost& host, std::span<const std::uint8_t> events) {
+  Nanoseconds time = 0;
+  for (const std::uint8_t event : events) {
+    if (time >= kInputWindow) break;
+    const auto action = static_cast<Action>(event >> 4);
+    Nanoseconds until = time + ((event & 0x0F) + 1) * 2 * kFrame;
+    if (action == Action::kStick) {
+      until = time + kStickHold;
+      const std::uint16_t x = kStickPositions[event & 0x03];
+      const std::uint16_t y = kStickPositions[(event >> 2) & 0x03];
+      host.At(time, [x, y](machine::Machine& pc) { pc.gamePort().Plug(machine::Stick::A, x, y); });
+      host.At(until, [](machine::Machine& pc) {
+        pc.gamePort().Plug(machine::Stick::A, kStickCentre, kStickCentre);
+      });
+    } else if (const int line = ButtonOf(action); line != 0) {
+      host.At(time, [line](machine::Machine& pc) { pc.gamePort().SetButton(line, true); });
+      host.At(until, [line](machine::Machine& pc) { pc.gamePort().SetButton(line, false); });
+    } else {
+      Hold(host, time, until, KeysOf(action));
+    }
+    time = until + kFrame;
+  }
+  return time;
+}
+
+void ScheduleLeaving(headless::HeadlessHost& host, Nanoseconds from) {
+  for (Nanoseconds tap = from; tap < from + kLongestLeave; tap += kLeaveTapGap) {
+    Hold(host, tap, tap + kLeaveTapHold, {kScanEsc});
+  }
+  host.At(from + kLongestLeave, [](machine::Machine& pc) { pc.RequestQuit(); });
+}
+
+std::vector<std::uint8_t> MapFrom(std::span<const std::uint8_t> pattern) {
+  std::vector<std::uint8_t> map(kTownMapBytes, 0);
+  if (pattern.empty()) return map;
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = pattern[i % pattern.size()];
+  return map;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t eventCount = std::min<std::size_t>(data[0] & kEventCountBits, size - 1);
+  const bool stickPlugged = (data[0] & kStickPluggedBit) != 0;
+  const std::uint8_t walkingSpeed =
+      (data[0] & kSlowWalkBit) != 0 ? kSlowWalkingSpeed : kDemoWalkingSpeed;
+  const std::span<const std::uint8_t> events(data + 1, eventCount);
+  const std::span<const std::uint8_t> pattern(data + 1 + eventCount, size - 1 - eventCount);
+
+  const std::vector<std::uint8_t> map = MapFrom(pattern);
+  const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
+  const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
+  const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
+  const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
+  const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
+  fuzzing::LayDataFiles({{"newtown.map", map},
+                         {"tavrin.Spr", hero},
+                         {"destown.set", tiles},
+                         {kFont7x9Layout.fileName, font},
+                         {"OverLay.Grd", overlay},
+                         {"PopTxtBk.Grd", textPanel}});
+
+  bool walkReturned = false;
+  const int status = fuzzing::RunPart(
+      fuzzing::StartUp::kSteps,
+      [&walkReturned, walkingSpeed] {
+        // What the program's own start does before its screens.
+        WalkingSpeed = walkingSpeed;
+        TalkingSpeed = kTalkingSpeed;
+        SetVideoMode(kGraphicsMode);
+        DetectJoystick();
+        if (StickA.Present != 0) {
+          JoyMinX = JoyMinY = kBoundLow;
+          JoyMaxX = JoyMaxY = kBoundHigh;
+        } else {
+          CalibrateJoystick();  // without a stick: bounds that a missing stick never passes
+        }
+        SetTimerRate(kFastTimerRate);
+        PlayTown();
+        walkReturned = true;
+        // The rain outlives a game on purpose; it is the one thing left to release.
+        if (RainOn != 0) StopRain();
+      },
+      [events, stickPlugged](headless::HeadlessHost& host) {
+        if (stickPlugged) {
+          host.At(0, [](machine::Machine& pc) {
+            pc.gamePort().Plug(machine::Stick::A, kStickCentre, kStickCentre);
+          });
+        }
+        ScheduleLeaving(host, ScheduleEvents(host, events));
+      });
+  fuzzing::Require(status == 0 && walkReturned);
+  return 0;
+}
