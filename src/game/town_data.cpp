@@ -43,13 +43,7 @@ void LoadHeroFrames() {
 
 void LoadMap() {
   TownMap = AllocateBlock(kTownMapBytes);
-  RecordFile file;
-  OpenRecordFile(file, kMapFile, kTownMapBytes);
-  CheckIo(kOperation);
-  ReadRecord(file, {TownMap, kTownMapBytes});
-  CheckIo(kOperation);
-  CloseFile(file);
-  CheckIo(kOperation);
+  ReadCheckedRecord(kMapFile, {TownMap, kTownMapBytes}, kOperation);
 }
 
 void LoadTiles() {

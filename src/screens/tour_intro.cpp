@@ -51,13 +51,7 @@ static_assert(EveryLineFull(kPageOne) && EveryLineFull(kPageTwo),
 
 void LoadOwnTextPanel() {
   TextPanel = AllocateBlock(kTextPanelBytes);
-  RecordFile file;
-  OpenRecordFile(file, kTextPanelFile, kTextPanelBytes);
-  CheckIo(kOperation);
-  ReadRecord(file, {TextPanel, kTextPanelBytes});
-  CheckIo(kOperation);
-  CloseFile(file);
-  CheckIo(kOperation);
+  ReadCheckedRecord(kTextPanelFile, {TextPanel, kTextPanelBytes}, kOperation);
 }
 
 void SetIntroColours() {

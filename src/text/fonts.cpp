@@ -18,13 +18,7 @@ enum class Clipping { kNone, kToScreen };
 void LoadFont(std::uint8_t*& bank, const FontLayout& layout, std::string_view operation) {
   const std::size_t bytes = layout.FileBytes();
   bank = AllocateBlock(bytes);
-  RecordFile file;
-  OpenRecordFile(file, layout.fileName, bytes);
-  CheckIo(operation);
-  ReadRecord(file, std::span<std::uint8_t>(bank, bytes));
-  CheckIo(operation);
-  CloseFile(file);
-  CheckIo(operation);
+  ReadCheckedRecord(layout.fileName, std::span<std::uint8_t>(bank, bytes), operation);
 }
 
 // The bank is emptied so that a glyph drawn after the release draws nothing instead of

@@ -132,6 +132,17 @@ void CloseAllFiles() {
   openHandles.clear();
 }
 
+void ReadCheckedRecord(std::string_view name, std::span<std::uint8_t> block,
+                       std::string_view operation) {
+  RecordFile file;
+  OpenRecordFile(file, name, block.size());
+  CheckIo(operation);
+  ReadRecord(file, block);
+  CheckIo(operation);
+  CloseFile(file);
+  CheckIo(operation);
+}
+
 std::uint16_t TakeIoResult() {
   const std::uint16_t code = pending.code;
   pending = PendingResult{};

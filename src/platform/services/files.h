@@ -39,6 +39,11 @@ void CloseFile(RecordFile& file);
 // variable still holding a handle then reads as not open (103).
 void CloseAllFiles();
 
+// Reads the named file as one record of block's size, with CheckIo after the open, the read
+// and the close: any failure ends the program at "operation (name)".
+void ReadCheckedRecord(std::string_view name, std::span<std::uint8_t> block,
+                       std::string_view operation);
+
 // The pending I/O result, 0 when none; clears it.
 std::uint16_t TakeIoResult();
 // Fatal error with the pending result, if any, at "operation (file)".
