@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "faults/fault_run.h"
+#include "support/teletype_cells.h"
 
 namespace tour {
 namespace {
@@ -57,6 +58,10 @@ TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
   });
   EXPECT_EQ(RunTourScripted(), fault.status);
   EXPECT_EQ(LastConsoleLine(), fault.report);
+  // The report is drawn over the last picture, from the top left: the mode 13h set homed the
+  // cursor and nothing was written since.
+  EXPECT_EQ(pc.vga().Mode(), 0x13);
+  EXPECT_EQ(TeletypeRow(pc.vga().Memory(), 0).substr(0, 17), fault.report.substr(0, 17));
   EXPECT_LT(endTime, Mark("after_second_game")) << "ended in the second game";
   ExpectExitChainRan(fault.blocksLeft, fault.bytesLeft);
 }

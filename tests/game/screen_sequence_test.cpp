@@ -20,6 +20,7 @@
 #include "screens/screen_fixtures.h"
 #include "script.h"
 #include "support/front_end_script.h"
+#include "support/teletype_cells.h"
 #include "timing/timer.h"
 #include "video/display.h"
 
@@ -76,6 +77,11 @@ constexpr int kPresents = 1, kMainMenu = 2, kSlotMenu = 5;
 TEST_F(ScreenSequence, EmptyDataFolderEndsAtTheFirstFontWithError2AndPutsTheMachineBack) {
   EXPECT_EQ(RunTour(2), 2);
   EXPECT_EQ(ConsoleLines(), BannerAnd("Runtime error 002 at LoadFont7x8 (CL7X8.Fnt)."));
+  // The report stays on the mode 13h screen: 45 characters, wrapped after 40.
+  EXPECT_EQ(pc.vga().Mode(), 0x13);
+  EXPECT_EQ(TeletypeRow(pc.vga().Memory(), 0).substr(0, 18), "Runtime error 002 ");
+  EXPECT_EQ(pc.vga().CursorRow(), 2) << "the report's line and its end of line";
+  EXPECT_EQ(pc.vga().CursorColumn(), 0);
   EXPECT_EQ(machine::GetInterruptVector(8), &machine::FirmwareTimerInterrupt);
   EXPECT_EQ(machine::GetInterruptVector(9), &machine::FirmwareKeyboardInterrupt);
   EXPECT_EQ(pc.pit().Divisor(), 65536u);

@@ -197,7 +197,7 @@ void SetVideoModeFirmware(std::uint8_t mode) { Machine::Current().vga().SetMode(
 
 void TeletypeOutput(char c) {
   Machine& pc = Machine::Current();
-  if (pc.vga().Mode() == Vga::kTextMode) pc.vga().TeletypeText(c);
+  pc.vga().TeletypeText(c);
   if (c != '\r') pc.host().ConsoleText(c);
 }
 

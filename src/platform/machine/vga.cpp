@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/machine/teletype_font.h"
+
 namespace machine {
 
 namespace {
@@ -28,7 +30,9 @@ Vga::Vga() {
   ClearText();
 }
 
-Nanoseconds Vga::FrameStart(std::int64_t frame) { return DotsToTime(frame * kDotsPerFrame); }
+Nanoseconds Vga::FrameStart(std::int64_t frame) {
+  return DotsToTime(frame * kDotsPerFrame);
+}
 
 Nanoseconds Vga::RetraceStart(std::int64_t frame) {
   return DotsToTime(frame * kDotsPerFrame + kRetraceFirstLine * kDotsPerLine);
@@ -72,6 +76,7 @@ void Vga::SetMode(std::uint8_t mode) {
   mode_ = mode;
   if (mode == kGraphicsMode) {
     memory_.fill(0);
+    cursorRow_ = cursorColumn_ = 0;
   } else {
     ClearText();
   }
@@ -124,15 +129,50 @@ void Vga::ScrollText() {
   std::fill(text_.end() - kTextColumns, text_.end(), TextCell{});
 }
 
+int Vga::Columns() const {
+  return mode_ == kGraphicsMode ? kGraphicsColumns : kTextColumns;
+}
+
+int Vga::Rows() const {
+  return mode_ == kGraphicsMode ? kGraphicsRows : kTextRows;
+}
+
+// The picture moves up one character row; the freed row at the bottom takes the background.
+void Vga::ScrollGraphics() {
+  constexpr int kRowBytes = kWidth * kTeletypeGlyphSize;
+  const auto visibleEnd = memory_.begin() + kVisibleBytes;
+  std::copy(memory_.begin() + kRowBytes, visibleEnd, memory_.begin());
+  std::fill(visibleEnd - kRowBytes, visibleEnd, kTeletypeBackground);
+}
+
+// The whole cell is drawn, as the firmware does in this mode: the character's dots in white,
+// the rest in colour 0, so that a report stays readable over whatever picture was showing.
+void Vga::DrawCharacter(std::uint8_t code) {
+  const int top = cursorRow_ * kTeletypeGlyphSize;
+  const int left = cursorColumn_ * kTeletypeGlyphSize;
+  for (int line = 0; line < kTeletypeGlyphSize; ++line) {
+    const unsigned dots = TeletypeGlyphLine(code, line);
+    const auto start = static_cast<std::size_t>((top + line) * kWidth + left);
+    for (int dot = 0; dot < kTeletypeGlyphSize; ++dot) {
+      const bool lit = ((dots << dot) & 0x80u) != 0;
+      memory_[start + static_cast<std::size_t>(dot)] = lit ? kTeletypeColour : kTeletypeBackground;
+    }
+  }
+}
+
 void Vga::TeletypeText(char c) {
   switch (c) {
     case '\r':
       cursorColumn_ = 0;
       return;
     case '\n':
-      if (++cursorRow_ == kTextRows) {
-        ScrollText();
-        cursorRow_ = kTextRows - 1;
+      if (++cursorRow_ == Rows()) {
+        if (mode_ == kGraphicsMode) {
+          ScrollGraphics();
+        } else {
+          ScrollText();
+        }
+        cursorRow_ = Rows() - 1;
       }
       return;
     case '\a':
@@ -143,8 +183,13 @@ void Vga::TeletypeText(char c) {
     default:
       break;
   }
-  text_[cursorRow_ * kTextColumns + cursorColumn_].character = static_cast<std::uint8_t>(c);
-  if (++cursorColumn_ == kTextColumns) {
+  const auto code = static_cast<std::uint8_t>(c);
+  if (mode_ == kGraphicsMode) {
+    DrawCharacter(code);
+  } else {
+    text_[cursorRow_ * kTextColumns + cursorColumn_].character = code;
+  }
+  if (++cursorColumn_ == Columns()) {
     cursorColumn_ = 0;
     TeletypeText('\n');
   }

@@ -21,7 +21,7 @@ struct Rgb6 {
 
 class Vga {
  public:
-          static constexpr std::uint8_t kRetraceBit = 0x08;
+  static constexpr std::uint8_t kRetraceBit = 0x08;
   static constexpr std::uint8_t kDisplayDisabledBit = 0x01;
 
   static constexpr std::uint8_t kGraphicsMode = 0x13;
@@ -33,6 +33,12 @@ class Vga {
   static constexpr int kTextColumns = 80;
   static constexpr int kTextRows = 25;
   static constexpr std::uint8_t kTextAttribute = 0x07;  // light grey on black
+  // The teletype in mode 13h: 8x8 characters in 40 columns and 25 rows, in white (colour 15
+  // of the default colours) on colour 0.
+  static constexpr int kGraphicsColumns = kWidth / 8;
+  static constexpr int kGraphicsRows = kHeight / 8;
+  static constexpr std::uint8_t kTeletypeColour = 15;
+  static constexpr std::uint8_t kTeletypeBackground = 0;
 
   static constexpr std::int64_t kDotsPerLine = 800;
   static constexpr std::int64_t kLinesPerFrame = 449;
@@ -62,7 +68,7 @@ class Vga {
   static std::uint8_t InputStatus(Nanoseconds now);
 
   // Video firmware set-mode: mode 13h clears the window and loads the default colours;
-  // mode 3 clears the text screen and homes the cursor.
+  // mode 3 clears the text screen. Either homes the cursor.
   void SetMode(std::uint8_t mode);
   std::uint8_t Mode() const { return mode_; }
 
@@ -72,6 +78,8 @@ class Vga {
   void WriteDacData(std::uint8_t value);
 
   // Teletype: a character at the cursor, CR and LF move it, the screen scrolls at the bottom.
+  // In mode 13h the character is drawn into the window; in any other mode it goes to the text
+  // screen.
   void TeletypeText(char c);
 
   Window& Memory() { return memory_; }
@@ -84,6 +92,10 @@ class Vga {
  private:
   void ClearText();
   void ScrollText();
+  void ScrollGraphics();
+  void DrawCharacter(std::uint8_t code);
+  int Columns() const;
+  int Rows() const;
 
   std::uint8_t mode_ = kTextMode;
   Window memory_{};

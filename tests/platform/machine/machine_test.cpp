@@ -109,7 +109,7 @@ TEST_F(MachineCore, FirmwareSetModeAndTeletype) {
   DisplayWindow()[100] = 9;
   SetVideoModeFirmware(0x13);
   EXPECT_EQ(pc.vga().Memory()[100], 0);
-  TeletypeOutput('x');  // in mode 13h: only the console mirror
+  TeletypeOutput('x');  // in mode 13h: drawn into the window, not the text screen
   SetVideoModeFirmware(0x03);
   TeletypeOutput('y');
   TeletypeOutput('\r');

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "support/teletype_cells.h"
 
 namespace machine {
 namespace {
@@ -160,6 +163,79 @@ TEST(Vga, Mode3ClearsTheTextScreenAndHomesTheCursor) {
   EXPECT_EQ(vga.CursorRow(), 0);
   EXPECT_EQ(vga.CursorColumn(), 0);
   EXPECT_EQ(vga.Text()[0].attribute, 0x07);
+}
+
+// Mode 13h: the teletype draws into the window, 40 columns by 25 rows of 8x8 cells.
+using tour::testing::TeletypeRow;
+
+constexpr std::uint8_t kPicture = 7;
+
+// A row as expected: `shown` from column 0, then cells in `rest` ('?': the picture untouched).
+std::string Cells(const std::string& shown, char rest = '?') {
+  return shown + std::string(40 - shown.size(), rest);
+}
+
+Vga GraphicsOverAPicture() {
+  Vga vga;
+  vga.SetMode(Vga::kGraphicsMode);
+  std::fill(vga.Memory().begin(), vga.Memory().begin() + Vga::kVisibleBytes, kPicture);
+  return vga;
+}
+
+struct GraphicsTyping {
+  std::string typed;
+  std::string row0, row1;
+  int cursorRow, cursorColumn;
+};
+
+TEST(VgaGraphicsTeletype, DrawsCharactersInTheirCellsAndMovesTheCursor) {
+  const std::vector<GraphicsTyping> cases = {
+      {"Run\r\nime", Cells("Run"), Cells("ime"), 1, 3},
+      {"Rut\rn", Cells("nut"), Cells(""), 0, 1},
+      {"Ru\bn\a", Cells("Rn"), Cells(""), 0, 2},
+      {std::string(40, 'o') + "R", std::string(40, 'o'), Cells("R"), 1, 1},
+      {std::string("R\x01\xC8", 3) + "\x7F", Cells("R   "), Cells(""), 0, 4},
+  };
+  for (const GraphicsTyping& c : cases) {
+    Vga vga = GraphicsOverAPicture();
+    Type(vga, c.typed);
+    EXPECT_EQ(TeletypeRow(vga.Memory(), 0), c.row0) << c.typed;
+    EXPECT_EQ(TeletypeRow(vga.Memory(), 1), c.row1) << c.typed;
+    EXPECT_EQ(vga.CursorRow(), c.cursorRow) << c.typed;
+    EXPECT_EQ(vga.CursorColumn(), c.cursorColumn) << c.typed;
+    EXPECT_EQ(Row(vga, 0), "") << "the text screen is left alone";
+  }
+}
+
+TEST(VgaGraphicsTeletype, ScrollsThePictureUpOneCharacterRowAtTheBottom) {
+  Vga vga = GraphicsOverAPicture();
+  std::fill(vga.Memory().begin() + Vga::kVisibleBytes, vga.Memory().end(), std::uint8_t{9});
+  for (int line = 0; line < 25; ++line) Type(vga, std::string(line + 1, 'o') + "\r\n");
+  EXPECT_EQ(TeletypeRow(vga.Memory(), 0), Cells("oo"));
+  EXPECT_EQ(TeletypeRow(vga.Memory(), 23), Cells(std::string(25, 'o')));
+  EXPECT_EQ(TeletypeRow(vga.Memory(), 24), Cells("", ' ')) << "the new row is colour 0";
+  EXPECT_EQ(vga.CursorRow(), 24);
+
+  Type(vga, std::string(40, 'e') + "R");
+  EXPECT_EQ(TeletypeRow(vga.Memory(), 23), std::string(40, 'e')) << "wrapped off the last row";
+  EXPECT_EQ(TeletypeRow(vga.Memory(), 24), Cells("R", ' '));
+  EXPECT_EQ(vga.CursorRow(), 24);
+  EXPECT_EQ(vga.CursorColumn(), 1);
+  EXPECT_TRUE(std::all_of(vga.Memory().begin() + Vga::kVisibleBytes, vga.Memory().end(),
+                          [](std::uint8_t b) { return b == 9; }))
+      << "the window beyond the visible screen is not touched";
+}
+
+TEST(VgaGraphicsTeletype, EveryModeSetHomesTheCursor) {
+  for (const std::uint8_t before : {Vga::kGraphicsMode, Vga::kTextMode}) {
+    Vga vga;
+    vga.SetMode(before);
+    Type(vga, "Run\r\nit");
+    vga.SetMode(Vga::kGraphicsMode);
+    Type(vga, "R");
+    EXPECT_EQ(TeletypeRow(vga.Memory(), 0), Cells("R", ' ')) << int{before};
+    EXPECT_EQ(TeletypeRow(vga.Memory(), 1), Cells("", ' ')) << int{before};
+  }
 }
 
 }  // namespace
