@@ -63,10 +63,6 @@ void DrawCentred(std::uint8_t item, int y, std::size_t entry) {
                static_cast<std::int16_t>(y), item, text);
 }
 
-void WaitForRelease() {
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
 void Move(std::uint8_t& current, std::uint8_t to) {
   DimMenuItem(current);
   current = to;

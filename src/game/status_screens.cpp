@@ -65,12 +65,6 @@ void SetSheetColours() {
   SetPaletteEntry(kGold + 2, 41, 36, 21);
 }
 
-void WaitForPressAndRelease() {
-  while (KeyOrButtonDown()) machine::Halt();
-  while (!KeyOrButtonDown()) machine::Halt();
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
 void ClearAndPresent() {
   ClearBackBuffer();
   PresentBackBuffer();

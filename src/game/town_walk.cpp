@@ -45,10 +45,6 @@ constexpr std::array<const char*, kMessageLines> kTalkMessage = {
 // The talk message's block, owned by the walk while it runs.
 MessageBlock* TalkBlock = nullptr;
 
-void WaitForRelease() {
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
 bool Free(int x, int y) {
   return CellAttribute(x, y) != kBlocked;
 }

@@ -154,6 +154,16 @@ void WaitForInput() {
   while (!InputActive()) machine::Halt();
 }
 
+void WaitForRelease() {
+  while (KeyOrButtonDown()) machine::Halt();
+}
+
+void WaitForPressAndRelease() {
+  WaitForRelease();
+  while (!KeyOrButtonDown()) machine::Halt();
+  WaitForRelease();
+}
+
 void CalibrateJoystick() {
   DetectJoystick();
   if (StickA.Present == 0) {

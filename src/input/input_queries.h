@@ -40,6 +40,11 @@ bool DownPressed();
 // Waits until InputActive.
 void WaitForInput();
 
+// Until no key and no stick button is down.
+void WaitForRelease();
+// One fresh press of any key or button: a release first, then a press and its release.
+void WaitForPressAndRelease();
+
 // Start-up, in text mode: finds the sticks and, when stick A answers, asks for its two
 // extremes on the console (Esc skips a step). Without stick A it prints nothing and leaves
 // the bounds of a skipped calibration, 1 to 1000 on both axes.

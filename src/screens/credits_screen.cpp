@@ -99,7 +99,7 @@ void ShowCredits() {
   SetCreditColours();
   FadeInScreen(kFadeSteps);
   LoadFont7x9();
-  while (KeyOrButtonDown()) machine::Halt();
+  WaitForRelease();
   std::uint8_t n = 0;
   while (!KeyOrButtonDown()) {
     if (n < kSlideFrames) DrawFrame(background, kDedicationLines, ++n);

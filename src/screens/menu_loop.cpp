@@ -12,10 +12,6 @@ constexpr std::size_t kCycleSlot = 0;
 constexpr std::uint16_t kCycleTicks = 40;
 constexpr std::uint8_t kFadeOutSteps = 10;
 
-void WaitForRelease() {
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
 std::uint8_t ItemAbove(std::uint8_t item, const MenuItems& items) {
   const auto above = [&](std::uint8_t i) {
     return static_cast<std::uint8_t>(i == 0 ? items.count - 1 : i - 1);

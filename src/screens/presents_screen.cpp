@@ -54,13 +54,6 @@ void DrawOutlined(std::int16_t x, std::int16_t y, std::uint8_t face, std::string
   DrawOutlinedText7x8(x, y, OutlineColours{kRim, kRim, face, kRim, kRim}, text);
 }
 
-// Held input from before the screen does not count: let go, press, let go.
-void WaitForFreshPress() {
-  while (KeyOrButtonDown()) machine::Halt();
-  while (!KeyOrButtonDown()) machine::Halt();
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
 }  // namespace
 
 void ShowPresentsScreen() {
@@ -78,7 +71,8 @@ void ShowPresentsScreen() {
   DrawOutlined(kMarkX, kMarkY, kStudioFace, kBrackets);
   PresentBackBuffer();
   CrossFadePalette(kCrossFadeSteps, target);
-  WaitForFreshPress();
+  // Held input from before the screen does not count: let go, press, let go.
+  WaitForPressAndRelease();
   FadeOutScreen(kFadeOutSteps);
   FreeFont7x8();
 }

@@ -29,17 +29,6 @@ void PaceCharacter() {
   PresentBackBuffer();
 }
 
-void WaitWhileKeyOrButtonDown() {
-  while (KeyOrButtonDown()) machine::Halt();
-}
-
-// A key still held from the typing (the one that hurried it) does not count: the player has
-// to let go, then press and release again.
-void WaitForFreshPress() {
-  WaitWhileKeyOrButtonDown();
-  while (!KeyOrButtonDown()) machine::Halt();
-  WaitWhileKeyOrButtonDown();
-}
 
 }  // namespace
 
@@ -54,7 +43,8 @@ void TypeMessage(const MessageBlock& block, std::uint8_t colour) {
     }
   }
   PresentBackBuffer();
-  WaitForFreshPress();
+  // A key still held from the typing (the one that hurried it) does not count.
+  WaitForPressAndRelease();
 }
 
 }  // namespace tour
