@@ -82,8 +82,8 @@ void BM_WholeProgramReplays(benchmark::State& state) {
       headless::HeadlessHost host;
       machine::Machine pc{host};
       std::ostringstream messages;
-      const int status = tourrun::RunScripted(host, commands, {}, [] { return tour::RunTour(2); },
-                                              messages);
+      const int status = tourrun::RunScripted(
+          host, commands, {}, [] { return tour::RunTour(2); }, messages);
       if (status != 0) state.SkipWithError("a replay did not end with status 0");
       virtualSeconds += static_cast<double>(host.Now()) / machine::kSecond;
       ledgerPeak = std::max(ledgerPeak, tour::Ledger().peakBytes);

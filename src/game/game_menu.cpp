@@ -26,12 +26,14 @@ constexpr int kFirstItemY = 40;
 constexpr int kItemSpacing = 15;
 
 constexpr std::array<std::string_view, kMenuEntries> kEntries = {
-    "Main Menu", "Move", "Stock", "Magic", "Equipment", "Status",
-    "Rod",       "Options", "Files", "Map", "Quit", "end",
+    "Main Menu", "Move",    "Stock", "Magic", "Equipment", "Status",
+    "Rod",       "Options", "Files", "Map",   "Quit",      "end",
 };
 constexpr std::string_view kEndMarker = "end";
 
-std::uint8_t* Entry(std::size_t index) { return MenuItemTable + index * kMenuEntryBytes; }
+std::uint8_t* Entry(std::size_t index) {
+  return MenuItemTable + index * kMenuEntryBytes;
+}
 
 std::string_view EntryText(std::size_t index) {
   const std::uint8_t* entry = Entry(index);

@@ -19,7 +19,9 @@ constexpr char kMapFile[] = "newtown.map";
 constexpr char kTileFile[] = "destown.set";
 constexpr char kOperation[] = "LoadTownData";
 
-std::span<std::uint8_t> Picture(std::uint8_t* block) { return {block, kPictureBytes}; }
+std::span<std::uint8_t> Picture(std::uint8_t* block) {
+  return {block, kPictureBytes};
+}
 
 void LoadHeroFrames() {
   RecordFile file;

@@ -32,7 +32,9 @@ inline constexpr std::uint8_t kBlocked = 1;
 
 // A cell's tile and attribute. Cells outside the map read as blocked with tile 0, so that
 // no map, however malformed, makes the walk or the view read outside the block.
-inline bool InsideMap(int x, int y) { return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize; }
+inline bool InsideMap(int x, int y) {
+  return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize;
+}
 inline std::uint8_t CellTile(int x, int y) {
   return InsideMap(x, y) ? TownMap[x * kMapSize + y] : 0;
 }

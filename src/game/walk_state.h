@@ -5,7 +5,12 @@
 
 namespace tour {
 
-enum FacingCode : std::uint8_t { kFacingDown = 1, kFacingRight = 2, kFacingUp = 3, kFacingLeft = 4 };
+enum FacingCode : std::uint8_t {
+  kFacingDown = 1,
+  kFacingRight = 2,
+  kFacingUp = 3,
+  kFacingLeft = 4
+};
 
 // The hero's cell; while a step scrolls, already the target cell.
 extern std::uint8_t HeroX;

@@ -12,9 +12,9 @@ std::uint8_t AnyKeyDown = 0;
 
 namespace {
 
+using machine::kEndOfInterrupt;
 using machine::kKeyboardDataPort;
 using machine::kPicCommandPort;
-using machine::kEndOfInterrupt;
 
 constexpr std::uint8_t kKeyboardVector = 9;
 constexpr std::uint8_t kReleaseBit = 0x80;

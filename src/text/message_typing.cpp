@@ -29,7 +29,6 @@ void PaceCharacter() {
   PresentBackBuffer();
 }
 
-
 }  // namespace
 
 void TypeMessage(const MessageBlock& block, std::uint8_t colour) {

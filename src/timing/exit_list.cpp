@@ -17,9 +17,13 @@ ExitProcedure savedExitChain = nullptr;
 
 ListItem::ListItem() = default;
 
-void* ListItem::operator new(std::size_t size) { return AllocateBlock(size); }
+void* ListItem::operator new(std::size_t size) {
+  return AllocateBlock(size);
+}
 
-void ListItem::operator delete(void* block, std::size_t size) { ReleaseBlock(block, size); }
+void ListItem::operator delete(void* block, std::size_t size) {
+  ReleaseBlock(block, size);
+}
 
 void StartExitList() {
   ExitList = ExitListState{};

@@ -17,8 +17,8 @@ void (*SlowTickHook)() = nullptr;
 
 namespace {
 
-using machine::kPicCommandPort;
 using machine::kEndOfInterrupt;
+using machine::kPicCommandPort;
 using machine::kPitChannel0Port;
 using machine::kPitControlPort;
 

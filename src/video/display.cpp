@@ -14,16 +14,18 @@ std::uint8_t* DisplayMemory = nullptr;
 
 namespace {
 
+using machine::kDacDataPort;
 using machine::kDacReadIndexPort;
 using machine::kDacWriteIndexPort;
-using machine::kDacDataPort;
 using machine::kInputStatusPort;
 
 constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 ExitProcedure savedExitChain = nullptr;
 
-bool InRetrace() { return (machine::In8(kInputStatusPort) & kVerticalRetrace) != 0; }
+bool InRetrace() {
+  return (machine::In8(kInputStatusPort) & kVerticalRetrace) != 0;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void InitDisplay() {
   ExitChain = ReleaseDisplay;
 }
 
-void SetVideoMode(std::uint8_t mode) { machine::SetVideoModeFirmware(mode); }
+void SetVideoMode(std::uint8_t mode) {
+  machine::SetVideoModeFirmware(mode);
+}
 
 void PutPixel(std::int16_t x, std::int16_t y, std::uint8_t colour) {
   const auto index = static_cast<std::uint16_t>(static_cast<std::uint16_t>(y) * 64 +
@@ -44,15 +48,21 @@ void PutPixel(std::int16_t x, std::int16_t y, std::uint8_t colour) {
   if (index < kBackBufferBytes) BackBuffer[index] = colour;
 }
 
-void PresentBackBuffer() { CopyScreen(BackBuffer, DisplayMemory); }
+void PresentBackBuffer() {
+  CopyScreen(BackBuffer, DisplayMemory);
+}
 
-void ClearBackBuffer() { ClearScreen(BackBuffer); }
+void ClearBackBuffer() {
+  ClearScreen(BackBuffer);
+}
 
 void CopyScreen(const std::uint8_t* source, std::uint8_t* destination) {
   std::memcpy(destination, source, kScreenBytes);
 }
 
-void ClearScreen(std::uint8_t* destination) { std::memset(destination, 0, kScreenBytes); }
+void ClearScreen(std::uint8_t* destination) {
+  std::memset(destination, 0, kScreenBytes);
+}
 
 // The DAC steps through the three components by itself: nothing may come between them.
 void SetPaletteEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -28,9 +28,13 @@ void WritePalette(const Palette& palette) {
   }
 }
 
-void WriteBlack() { WritePalette(Palette{}); }
+void WriteBlack() {
+  WritePalette(Palette{});
+}
 
-std::uint8_t AtLeastOne(std::uint8_t steps) { return steps == 0 ? 1 : steps; }
+std::uint8_t AtLeastOne(std::uint8_t steps) {
+  return steps == 0 ? 1 : steps;
+}
 
 std::uint8_t Scale(std::uint8_t component, int pass, int steps) {
   return static_cast<std::uint8_t>(component * pass / steps);
@@ -43,10 +47,9 @@ std::uint8_t Blend(std::uint8_t target, std::uint8_t current, int pass, int step
 
 void WriteBlendedPalette(const Palette& target, const Palette& current, int pass, int steps) {
   for (std::size_t i = 0; i < kPaletteEntries; ++i) {
-    WriteEntry(static_cast<std::uint8_t>(i),
-               {Blend(target[i].red, current[i].red, pass, steps),
-                Blend(target[i].green, current[i].green, pass, steps),
-                Blend(target[i].blue, current[i].blue, pass, steps)});
+    WriteEntry(static_cast<std::uint8_t>(i), {Blend(target[i].red, current[i].red, pass, steps),
+                                              Blend(target[i].green, current[i].green, pass, steps),
+                                              Blend(target[i].blue, current[i].blue, pass, steps)});
   }
 }
 
@@ -58,8 +61,7 @@ void FadeUp(const Palette& goal, std::uint8_t steps) {
 }
 
 void WriteMenuItem(std::uint8_t item, const std::array<PaletteEntry, 3>& shades) {
-  const auto first =
-      static_cast<std::uint16_t>(kFirstMenuItemEntry + kEntriesPerMenuItem * item);
+  const auto first = static_cast<std::uint16_t>(kFirstMenuItemEntry + kEntriesPerMenuItem * item);
   for (std::uint16_t k = 0; k < shades.size(); ++k) {
     WriteEntry(static_cast<std::uint8_t>(first + k), shades[k]);
   }
@@ -136,9 +138,13 @@ std::uint8_t UpperPaletteIndex(std::uint8_t value) {
   return value < kUpperHalf ? static_cast<std::uint8_t>(value + kUpperHalf) : value;
 }
 
-void HighlightMenuItem(std::uint8_t item) { WriteMenuItem(item, kMenuItemShades.light); }
+void HighlightMenuItem(std::uint8_t item) {
+  WriteMenuItem(item, kMenuItemShades.light);
+}
 
-void DimMenuItem(std::uint8_t item) { WriteMenuItem(item, kMenuItemShades.dim); }
+void DimMenuItem(std::uint8_t item) {
+  WriteMenuItem(item, kMenuItemShades.dim);
+}
 
 void TintPaletteBrown() {
   Palette palette;

@@ -1,9 +1,8 @@
-#include "game/screen_sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game/screen_sequence.h"
 #include "graphics/weather.h"
 #include "platform/services/memory.h"
 #include "town_fixture.h"

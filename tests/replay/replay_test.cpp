@@ -4,12 +4,12 @@
 // fails here until the digests are deliberately regenerated:
 //   TOUR_UPDATE_DIGESTS=1 ctest --preset release -R Replay
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,14 +51,18 @@ struct Replay {
   fs::path script;
 };
 
-void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.name; }
+void PrintTo(const Replay& replay, std::ostream* out) {
+  *out << replay.name;
+}
 
 std::vector<Replay> Replays() {
   std::vector<Replay> replays;
   for (const auto& entry : fs::directory_iterator(TOUR_REPLAY_DIR)) {
-    if (entry.path().extension() == ".txt") replays.push_back({entry.path().stem().string(), entry.path()});
+    if (entry.path().extension() == ".txt")
+      replays.push_back({entry.path().stem().string(), entry.path()});
   }
-  std::sort(replays.begin(), replays.end(), [](const Replay& a, const Replay& b) { return a.name < b.name; });
+  std::sort(replays.begin(), replays.end(),
+            [](const Replay& a, const Replay& b) { return a.name < b.name; });
   return replays;
 }
 
@@ -71,7 +75,8 @@ std::string Play(const Replay& replay) {
   }
   const std::vector<tourrun::Command>* commands = &parsed.commands;
   // A folder of this run's own: other runs of the suite may be replaying the same script.
-  std::string pattern = (fs::temp_directory_path() / ("tour-replay-" + replay.name + "-XXXXXX")).string();
+  std::string pattern =
+      (fs::temp_directory_path() / ("tour-replay-" + replay.name + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "no scratch folder for the snapshots";
     return {};
@@ -84,8 +89,8 @@ std::string Play(const Replay& replay) {
   std::ostringstream messages;
   tourrun::RunSettings settings;
   settings.snapDir = snaps;
-  const int status = tourrun::RunScripted(host, *commands, settings, [] { return tour::RunTour(2); },
-                                          messages);
+  const int status = tourrun::RunScripted(
+      host, *commands, settings, [] { return tour::RunTour(2); }, messages);
   fs::current_path(previous);
   std::ostringstream digests;
   for (const tourrun::Command& command : *commands) {
@@ -117,6 +122,8 @@ TEST_P(ReplayTest, ShowsWhatItShowedWhenItsDigestsWereMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTest, ::testing::ValuesIn(Replays()),
-                         [](const ::testing::TestParamInfo<Replay>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

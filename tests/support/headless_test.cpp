@@ -26,7 +26,8 @@ ScratchDirectory::~ScratchDirectory() {
 
 void ScratchDirectory::WriteFile(std::string_view name, std::span<const std::uint8_t> bytes) const {
   std::ofstream out(path_ / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void ScratchDirectory::WriteFile(std::string_view name, std::string_view text) const {
@@ -41,7 +42,9 @@ int HeadlessTest::RunAfterStartUp(const std::function<void()>& body) {
   });
 }
 
-int HeadlessTest::RunBare(const std::function<void()>& body) { return RunProgram(body); }
+int HeadlessTest::RunBare(const std::function<void()>& body) {
+  return RunProgram(body);
+}
 
 std::vector<std::string> HeadlessTest::ConsoleLines() const {
   std::vector<std::string> lines;

@@ -174,7 +174,8 @@ TEST_F(PaletteEffects, FadeInScreenBlacksThenRisesToTheColoursItFound) {
   EXPECT_EQ(passes[0], Pass{});
   for (int k = 0; k <= 50; ++k) EXPECT_EQ(passes[1 + k], Scaled(Sample, k, 50)) << k;
   // Entry 63 of the sample has blue 0 and entry 0 blue 63.
-  const std::array<std::pair<int, std::uint8_t>, 4> worked = {{{1, 1}, {25, 31}, {49, 61}, {50, 63}}};
+  const std::array<std::pair<int, std::uint8_t>, 4> worked = {
+      {{1, 1}, {25, 31}, {49, 61}, {50, 63}}};
   for (const auto& [k, blue] : worked) EXPECT_EQ(passes[1 + k][0].blue, blue) << k;
   for (std::size_t i = 0; i < kEntries; ++i) EXPECT_EQ(Entry(i), Sample(i));
 }
@@ -238,7 +239,8 @@ TEST_F(PaletteEffects, FadeOutScreenDescendsThroughTheScaledColours) {
   const Recording r = Record(LoadSample, [] { FadeOutScreen(4); });
   const std::vector<Pass> passes = Passes(r.writes);
   ASSERT_EQ(passes.size(), 5u);
-  for (int k = 4; k >= 0; --k) EXPECT_EQ(passes[static_cast<std::size_t>(4 - k)], Scaled(Sample, k, 4));
+  for (int k = 4; k >= 0; --k)
+    EXPECT_EQ(passes[static_cast<std::size_t>(4 - k)], Scaled(Sample, k, 4));
 }
 
 TEST_F(PaletteEffects, FadeInPaletteStartsBlackWithoutBlackingFirstOrPresenting) {
@@ -263,9 +265,8 @@ TEST_F(PaletteEffects, CrossFadeBlendsEachComponentInIntegers) {
     std::vector<std::uint8_t> written;
   };
   const std::vector<Case> cases = {
-      {63, 0, 2, {63, 31, 0}},        {0, 63, 2, {0, 31, 63}},
-      {10, 10, 3, {10, 10, 10, 10}},  {20, 40, 4, {20, 25, 30, 35, 40}},
-      {0, 63, 0, {0, 63}},            {63, 1, 3, {63, 42, 21, 1}},
+      {63, 0, 2, {63, 31, 0}},           {0, 63, 2, {0, 31, 63}}, {10, 10, 3, {10, 10, 10, 10}},
+      {20, 40, 4, {20, 25, 30, 35, 40}}, {0, 63, 0, {0, 63}},     {63, 1, 3, {63, 42, 21, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " -> " + std::to_string(c.target));
@@ -323,8 +324,8 @@ TEST_F(PaletteEffects, MenuItemsOwnThreeEntriesEach) {
     std::array<std::uint8_t, 3> entries;
   };
   // Item 82 starts at 256 and item 85 at 265: the low byte of the entry number is written.
-  const std::array<Case, 4> cases = {{{0, {10, 11, 12}}, {2, {16, 17, 18}}, {82, {0, 1, 2}},
-                                      {85, {9, 10, 11}}}};
+  const std::array<Case, 4> cases = {
+      {{0, {10, 11, 12}}, {2, {16, 17, 18}}, {82, {0, 1, 2}}, {85, {9, 10, 11}}}};
   const std::array<Rgb6, 3> lightSet = {{{63, 55, 33}, {50, 45, 25}, {41, 36, 21}}};
   const std::array<Rgb6, 3> dimSet = {{{41, 36, 21}, {35, 30, 18}, {30, 25, 15}}};
   for (const Case& c : cases) {
@@ -363,7 +364,8 @@ TEST_F(PaletteEffects, TintTurnsEveryEntryIntoBrownOfItsGreyLevel) {
   EXPECT_EQ(r.retraces, 0);
   const std::vector<Pass> passes = Passes(r.writes);
   ASSERT_EQ(passes.size(), 1u);
-  for (std::size_t i = 0; i < kEntries; ++i) EXPECT_EQ(passes[0][i], cases[i % cases.size()].after) << i;
+  for (std::size_t i = 0; i < kEntries; ++i)
+    EXPECT_EQ(passes[0][i], cases[i % cases.size()].after) << i;
 }
 
 TEST_F(PaletteEffects, PaletteFromBytesTakesRedGreenBluePerEntry) {

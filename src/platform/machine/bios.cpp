@@ -23,11 +23,16 @@ constexpr std::uint8_t kCharacterCodes = sizeof(kUnshifted) - 1;
 
 std::uint8_t ShiftBitFor(std::uint8_t code) {
   switch (code) {
-    case 0x2A: return LeftShift;
-    case 0x36: return RightShift;
-    case 0x1D: return Control;
-    case 0x38: return Alt;
-    default: return 0;
+    case 0x2A:
+      return LeftShift;
+    case 0x36:
+      return RightShift;
+    case 0x1D:
+      return Control;
+    case 0x38:
+      return Alt;
+    default:
+      return 0;
   }
 }
 
@@ -88,7 +93,8 @@ void Bios::KeyboardCode(std::uint8_t code) {
   const std::uint8_t make = code & static_cast<std::uint8_t>(~kBreakBit);
   std::uint8_t flags = ReadByte(kShiftFlags);
   if (const std::uint8_t bit = ShiftBitFor(make); bit != 0) {
-    flags = released ? static_cast<std::uint8_t>(flags & ~bit) : static_cast<std::uint8_t>(flags | bit);
+    flags =
+        released ? static_cast<std::uint8_t>(flags & ~bit) : static_cast<std::uint8_t>(flags | bit);
     WriteByte(kShiftFlags, flags);
     return;
   }

@@ -6,7 +6,9 @@ void GamePort::Plug(Stick stick, std::uint16_t x, std::uint16_t y) {
   sticks_[Index(stick)] = StickState{true, x, y};
 }
 
-void GamePort::Unplug(Stick stick) { sticks_[Index(stick)].plugged = false; }
+void GamePort::Unplug(Stick stick) {
+  sticks_[Index(stick)].plugged = false;
+}
 
 void GamePort::SetButton(int line, bool held) {
   if (line >= 1 && line <= kButtonLines) held_[static_cast<std::size_t>(line - 1)] = held;

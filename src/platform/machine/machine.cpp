@@ -39,14 +39,18 @@ Machine::Machine(Host& host) : host_(host) {
   retracesSeen_ = Vga::RetracesStartedBy(host_.Now());
 }
 
-Machine::~Machine() { attached = nullptr; }
+Machine::~Machine() {
+  attached = nullptr;
+}
 
 Machine& Machine::Current() {
   assert(attached != nullptr);
   return *attached;
 }
 
-bool Machine::Attached() { return attached != nullptr; }
+bool Machine::Attached() {
+  return attached != nullptr;
+}
 
 void Machine::Sync() {
   const Nanoseconds now = host_.Now();
@@ -177,11 +181,21 @@ void Machine::CallHandler(InterruptHandler handler) {
 
 // The program's calls.
 
-std::uint8_t In8(std::uint16_t port) { return Machine::Current().In(port); }
-void Out8(std::uint16_t port, std::uint8_t value) { Machine::Current().Out(port, value); }
-void DisableInterrupts() { Machine::Current().Cli(); }
-void EnableInterrupts() { Machine::Current().Sti(); }
-void Halt() { Machine::Current().Hlt(); }
+std::uint8_t In8(std::uint16_t port) {
+  return Machine::Current().In(port);
+}
+void Out8(std::uint16_t port, std::uint8_t value) {
+  Machine::Current().Out(port, value);
+}
+void DisableInterrupts() {
+  Machine::Current().Cli();
+}
+void EnableInterrupts() {
+  Machine::Current().Sti();
+}
+void Halt() {
+  Machine::Current().Hlt();
+}
 
 InterruptHandler GetInterruptVector(std::uint8_t vector) {
   return Machine::Current().Vector(vector);
@@ -191,9 +205,13 @@ void SetInterruptVector(std::uint8_t vector, InterruptHandler handler) {
   Machine::Current().SetVector(vector, handler);
 }
 
-void CallInterruptHandler(InterruptHandler handler) { Machine::Current().CallHandler(handler); }
+void CallInterruptHandler(InterruptHandler handler) {
+  Machine::Current().CallHandler(handler);
+}
 
-void SetVideoModeFirmware(std::uint8_t mode) { Machine::Current().vga().SetMode(mode); }
+void SetVideoModeFirmware(std::uint8_t mode) {
+  Machine::Current().vga().SetMode(mode);
+}
 
 void TeletypeOutput(char c) {
   Machine& pc = Machine::Current();
@@ -205,7 +223,9 @@ std::span<std::uint8_t, 65536> DisplayWindow() {
   return std::span<std::uint8_t, 65536>(Machine::Current().vga().Memory());
 }
 
-std::uint16_t ReadBiosWord(std::uint16_t offset) { return Machine::Current().bios().ReadWord(offset); }
+std::uint16_t ReadBiosWord(std::uint16_t offset) {
+  return Machine::Current().bios().ReadWord(offset);
+}
 
 void WriteBiosWord(std::uint16_t offset, std::uint16_t value) {
   Machine::Current().bios().WriteWord(offset, value);

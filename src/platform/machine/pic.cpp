@@ -2,7 +2,9 @@
 
 namespace machine {
 
-void Pic::Request(int line) { requests_ |= static_cast<std::uint8_t>(1u << line); }
+void Pic::Request(int line) {
+  requests_ |= static_cast<std::uint8_t>(1u << line);
+}
 
 std::optional<int> Pic::Deliverable() const {
   for (int line = 0; line < kLines; ++line) {

@@ -12,7 +12,7 @@ namespace machine {
 class Pic {
  public:
   static constexpr std::uint16_t kCommandPort = kPicCommandPort;
-    static constexpr int kLines = 8;
+  static constexpr int kLines = 8;
 
   void Request(int line);
   // The line the processor would be interrupted by now, if any: the highest-priority

@@ -30,7 +30,9 @@ Vga::Vga() {
   ClearText();
 }
 
-Nanoseconds Vga::FrameStart(std::int64_t frame) { return DotsToTime(frame * kDotsPerFrame); }
+Nanoseconds Vga::FrameStart(std::int64_t frame) {
+  return DotsToTime(frame * kDotsPerFrame);
+}
 
 Nanoseconds Vga::RetraceStart(std::int64_t frame) {
   return DotsToTime(frame * kDotsPerFrame + kRetraceFirstLine * kDotsPerLine);

@@ -21,7 +21,7 @@ struct Rgb6 {
 
 class Vga {
  public:
-          static constexpr std::uint8_t kRetraceBit = 0x08;
+  static constexpr std::uint8_t kRetraceBit = 0x08;
   static constexpr std::uint8_t kDisplayDisabledBit = 0x01;
 
   static constexpr std::uint8_t kGraphicsMode = 0x13;

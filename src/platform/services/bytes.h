@@ -7,7 +7,11 @@
 
 namespace tour {
 
-inline void CopyBytes(const void* from, void* to, std::size_t n) { std::memcpy(to, from, n); }
-inline void FillBytes(void* to, std::size_t n, std::uint8_t value) { std::memset(to, value, n); }
+inline void CopyBytes(const void* from, void* to, std::size_t n) {
+  std::memcpy(to, from, n);
+}
+inline void FillBytes(void* to, std::size_t n, std::uint8_t value) {
+  std::memset(to, value, n);
+}
 
 }  // namespace tour

@@ -12,9 +12,13 @@ void ConsoleWrite(std::string_view text) {
   for (const char c : text) machine::TeletypeOutput(c);
 }
 
-void ConsoleWriteChar(char c) { machine::TeletypeOutput(c); }
+void ConsoleWriteChar(char c) {
+  machine::TeletypeOutput(c);
+}
 
-void ConsoleWriteNumber(std::int64_t number) { ConsoleWrite(std::to_string(number)); }
+void ConsoleWriteNumber(std::int64_t number) {
+  ConsoleWrite(std::to_string(number));
+}
 
 void ConsoleEndLine() {
   machine::TeletypeOutput('\r');

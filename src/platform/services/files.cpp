@@ -91,7 +91,7 @@ void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordS
     Fail(kFileNotFound, name);
     return;
   }
-  struct stat status{};
+  struct stat status {};
   if (stat(found->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     Fail(kAccessDenied, name);
     return;
@@ -156,6 +156,8 @@ void CheckIo(std::string_view operation) {
   FatalError(TakeIoResult(), location);
 }
 
-void SetIoResult(std::uint16_t code, std::string_view what) { Fail(code, what); }
+void SetIoResult(std::uint16_t code, std::string_view what) {
+  Fail(code, what);
+}
 
 }  // namespace tour

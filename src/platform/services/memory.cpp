@@ -71,6 +71,8 @@ void ReleaseBlocksLeftAtEnd() {
   heap.liveBytes = 0;
 }
 
-void SetHeapLimit(std::size_t bytes) { TheHeap().limit = bytes; }
+void SetHeapLimit(std::size_t bytes) {
+  TheHeap().limit = bytes;
+}
 
 }  // namespace tour

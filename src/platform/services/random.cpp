@@ -14,6 +14,8 @@ std::uint16_t RandomBelow(std::uint16_t n) {
   return static_cast<std::uint16_t>((static_cast<std::uint64_t>(state) * n) >> 32);
 }
 
-void ResetRandom() { state = 0; }
+void ResetRandom() {
+  state = 0;
+}
 
 }  // namespace tour

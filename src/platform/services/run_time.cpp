@@ -70,7 +70,9 @@ int RunProgram(const std::function<void()>& program) {
   return end.status;
 }
 
-void EndProgram(int status) { throw ProgramEnd{status, {}}; }
+void EndProgram(int status) {
+  throw ProgramEnd{status, {}};
+}
 
 std::string FatalReport(std::uint16_t code, std::string_view location) {
   char number[8];

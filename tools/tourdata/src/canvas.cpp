@@ -37,7 +37,8 @@ void FrameRect(Canvas& canvas, int x, int y, int width, int height, Byte value) 
 
 bool InEllipse(int dx, int dy, int rx, int ry) {
   const long long width = 2LL * rx + 1, height = 2LL * ry + 1;
-  return 4LL * dx * dx * height * height + 4LL * dy * dy * width * width <= width * width * height * height;
+  return 4LL * dx * dx * height * height + 4LL * dy * dy * width * width <=
+         width * width * height * height;
 }
 
 void FillEllipse(Canvas& canvas, int cx, int cy, int rx, int ry, Byte value) {

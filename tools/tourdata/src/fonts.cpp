@@ -40,14 +40,10 @@ Canvas Smooth3x(const BaseGlyph& base) {
       const bool dh = d == h && d != b && h != f;
       const bool hf = h == f && d != h && b != f;
       const bool cell[9] = {
-          db ? d : e,
-          (db && e != c) || (bf && e != a) ? b : e,
-          bf ? f : e,
-          (db && e != g) || (dh && e != a) ? d : e,
-          e,
-          (bf && e != i) || (hf && e != c) ? f : e,
-          dh ? d : e,
-          (dh && e != i) || (hf && e != g) ? h : e,
+          db ? d : e, (db && e != c) || (bf && e != a) ? b : e,
+          bf ? f : e, (db && e != g) || (dh && e != a) ? d : e,
+          e,          (bf && e != i) || (hf && e != c) ? f : e,
+          dh ? d : e, (dh && e != i) || (hf && e != g) ? h : e,
           hf ? f : e,
       };
       for (int k = 0; k < 9; ++k)
@@ -67,8 +63,7 @@ Canvas Glyph7x9(const BaseGlyph& base) {
       if (Ink(base, column, row)) {
         const bool foot = Ink(base, column, row - 1) && !Ink(base, column, row + 1);
         PutPixel(glyph, column, row, foot ? 2 : 1);
-      }
-      else if (Ink(base, column - 1, row - 1))
+      } else if (Ink(base, column - 1, row - 1))
         PutPixel(glyph, column, row, 3);
     }
   return glyph;
@@ -123,8 +118,12 @@ Canvas Glyph26x22(const BaseGlyph& base) {
   return shaded;
 }
 
-Bytes BuildFont7x9(const BaseGlyphs& glyphs) { return BuildFont(glyphs, Font7x9Shape, Glyph7x9); }
-Bytes BuildFont7x8(const BaseGlyphs& glyphs) { return BuildFont(glyphs, Font7x8Shape, Glyph7x8); }
+Bytes BuildFont7x9(const BaseGlyphs& glyphs) {
+  return BuildFont(glyphs, Font7x9Shape, Glyph7x9);
+}
+Bytes BuildFont7x8(const BaseGlyphs& glyphs) {
+  return BuildFont(glyphs, Font7x8Shape, Glyph7x8);
+}
 Bytes BuildFont26x22(const BaseGlyphs& glyphs) {
   return BuildFont(glyphs, Font26x22Shape, Glyph26x22);
 }
@@ -134,8 +133,7 @@ Canvas ReadGlyph(const Bytes& file, FontShape shape, std::size_t index) {
   const std::size_t start = index * shape.GlyphBytes();
   for (int column = 0; column < shape.width; ++column)
     for (int row = 0; row < shape.height; ++row)
-      PutPixel(glyph, column, row,
-               file.at(start + std::size_t(column * shape.height + row)));
+      PutPixel(glyph, column, row, file.at(start + std::size_t(column * shape.height + row)));
   return glyph;
 }
 

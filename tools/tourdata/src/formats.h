@@ -85,17 +85,17 @@ inline constexpr int SlotBoxWidth = 220;
 inline constexpr int SlotBoxHeight = 30;
 inline constexpr int TextBoxWidth = 310;
 inline constexpr int TextBoxHeight = 60;
-inline constexpr int FrameBarLong = 220;   // top and bottom bars: 20 rows of 220
-inline constexpr int FrameBarShort = 20;   // side bars: 160 rows of 20
+inline constexpr int FrameBarLong = 220;  // top and bottom bars: 20 rows of 220
+inline constexpr int FrameBarShort = 20;  // side bars: 160 rows of 20
 inline constexpr int FrameSideRows = 160;
 inline constexpr int MenuPanelWidth = 100;
 inline constexpr int MenuPanelHeight = 200;
 inline constexpr int MenuPanelBarRows = 5;  // the bars the panel animations move
 inline constexpr std::size_t SlotBoxBytes = std::size_t{SlotBoxWidth} * SlotBoxHeight;
 inline constexpr std::size_t TextBoxBytes = std::size_t{TextBoxWidth} * TextBoxHeight;
-inline constexpr std::size_t OverlayBytes =
-    2 * std::size_t{FrameBarLong} * CellSize + 2 * std::size_t{FrameBarShort} * FrameSideRows +
-    std::size_t{MenuPanelWidth} * MenuPanelHeight;
+inline constexpr std::size_t OverlayBytes = 2 * std::size_t{FrameBarLong} * CellSize +
+                                            2 * std::size_t{FrameBarShort} * FrameSideRows +
+                                            std::size_t{MenuPanelWidth} * MenuPanelHeight;
 static_assert(SlotBoxBytes == 6600 && TextBoxBytes == 18600 && OverlayBytes == 35200);
 
 // Fonts: 95 glyphs, codes 32..126, each stored column by column.

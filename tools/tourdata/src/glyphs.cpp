@@ -99,12 +99,15 @@ void DrawBaseText(Canvas& canvas, int x, int y, std::string_view text, Byte ink)
       const BaseGlyph& glyph = glyphs[std::size_t(c - FirstGlyphCode)];
       for (int row = 0; row < BaseGlyphHeight; ++row)
         for (int column = 0; column < BaseGlyphWidth; ++column)
-          if (glyph[std::size_t(row)][std::size_t(column)]) PutPixel(canvas, x + column, y + row, ink);
+          if (glyph[std::size_t(row)][std::size_t(column)])
+            PutPixel(canvas, x + column, y + row, ink);
     }
     x += BaseGlyphWidth;
   }
 }
 
-int BaseTextWidth(std::string_view text) { return int(text.size()) * BaseGlyphWidth; }
+int BaseTextWidth(std::string_view text) {
+  return int(text.size()) * BaseGlyphWidth;
+}
 
 }  // namespace tourdata

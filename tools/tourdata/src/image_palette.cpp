@@ -21,7 +21,8 @@ void SetGradient(Palette& palette, int first, int count, std::initializer_list<R
     auto mix = [t](Byte from, Byte to) {
       return static_cast<Byte>((from * (1000 - t) + to * t + 500) / 1000);
     };
-    palette[std::size_t(first + i)] = Rgb{mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
+    palette[std::size_t(first + i)] =
+        Rgb{mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
   }
 }
 
@@ -34,6 +35,8 @@ Palette TintedBrown(const Palette& palette) {
   return tinted;
 }
 
-int Brightness(Rgb colour) { return colour.red * 299 + colour.green * 587 + colour.blue * 114; }
+int Brightness(Rgb colour) {
+  return colour.red * 299 + colour.green * 587 + colour.blue * 114;
+}
 
 }  // namespace tourdata

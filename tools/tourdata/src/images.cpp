@@ -28,13 +28,17 @@ int Distance(int x0, int y0, int x1, int y1) {
 void SetCyclingRamp(Palette& palette, Rgb dark, Rgb light) {
   for (int k = 0; k < 128; ++k) {
     const int wave = 512 - Cos1024(k * 360 * 2 / 128) / 2;  // 0..1024
-    auto mix = [wave](Byte a, Byte b) { return static_cast<Byte>((a * (1024 - wave) + b * wave) / 1024); };
-    palette[std::size_t(128 + k)] = Rgb{mix(dark.red, light.red), mix(dark.green, light.green),
-                                        mix(dark.blue, light.blue)};
+    auto mix = [wave](Byte a, Byte b) {
+      return static_cast<Byte>((a * (1024 - wave) + b * wave) / 1024);
+    };
+    palette[std::size_t(128 + k)] =
+        Rgb{mix(dark.red, light.red), mix(dark.green, light.green), mix(dark.blue, light.blue)};
   }
 }
 
-Byte Cycling(int phase) { return static_cast<Byte>(128 + ((phase % 128) + 128) % 128); }
+Byte Cycling(int phase) {
+  return static_cast<Byte>(128 + ((phase % 128) + 128) % 128);
+}
 
 // --- Presents: a sunrise over the dunes -------------------------------------
 // Every entry from 22 up is brighter than the one before, so the picture still
@@ -45,8 +49,14 @@ FullScreenImage DrawPresents() {
   FullScreenImage image{{}, MakeCanvas(W, H)};
   SetGradient(image.palette, 1, 21, {{4, 4, 4}, {30, 30, 30}});
   SetGradient(image.palette, SunriseRamp.first, SunriseRamp.count,
-              {{1, 1, 6}, {8, 3, 18}, {22, 6, 26}, {40, 12, 18}, {54, 26, 10}, {62, 44, 18},
-               {63, 58, 40}, {63, 63, 58}});
+              {{1, 1, 6},
+               {8, 3, 18},
+               {22, 6, 26},
+               {40, 12, 18},
+               {54, 26, 10},
+               {62, 44, 18},
+               {63, 58, 40},
+               {63, 63, 58}});
   // Blending hues can dip in brightness by a step; sort the few that do.
   std::stable_sort(image.palette.begin() + SunriseRamp.first, image.palette.end(),
                    [](Rgb a, Rgb b) { return Brightness(a) < Brightness(b); });
@@ -63,8 +73,9 @@ FullScreenImage DrawPresents() {
     return Dither(SunriseRamp, level, x, y);
   });
   // Three ranks of dunes, darker towards the viewer, lit along their crests.
-  constexpr struct { int base, height, period, phase, level; } Dunes[] = {
-      {126, 8, 140, 10, 70}, {146, 12, 170, 80, 38}, {172, 14, 120, 200, 12}};
+  constexpr struct {
+    int base, height, period, phase, level;
+  } Dunes[] = {{126, 8, 140, 10, 70}, {146, 12, 170, 80, 38}, {172, 14, 120, 200, 12}};
   for (const auto& dune : Dunes)
     for (int x = 0; x < W; ++x) {
       const int top = dune.base - dune.height * Sin1024(x * 360 / dune.period + dune.phase) / 1024;
@@ -75,7 +86,8 @@ FullScreenImage DrawPresents() {
     }
   // Two palms on the near dune stand against the light.
   for (int palm = 0; palm < 2; ++palm) {
-    const int px = palm == 0 ? 246 : 272, base = palm == 0 ? 166 : 170, height = palm == 0 ? 54 : 40;
+    const int px = palm == 0 ? 246 : 272, base = palm == 0 ? 166 : 170,
+              height = palm == 0 ? 54 : 40;
     for (int i = 0; i <= height; ++i)
       FillRect(image.pixels, px + (i * i) / (height * 6), base - i, 3, 1, SunriseRamp.first + 2);
     const int topX = px + height / 6, topY = base - height;
@@ -92,14 +104,18 @@ constexpr Ramp FrostRamp{118, 10};
 // A range of peaks: faces turned to the light (from the left) are bright,
 // the others in shade, and the crest line carries snow.
 void PaintIceMountains(Canvas& c, Ramp ice, int baseY, int seed) {
-  auto mass = [&](int x) { return Triangle(x + seed * 13, 96) * 3 / 4 + Triangle(x + seed * 7, 34) / 2; };
+  auto mass = [&](int x) {
+    return Triangle(x + seed * 13, 96) * 3 / 4 + Triangle(x + seed * 7, 34) / 2;
+  };
   for (int x = 0; x < W; ++x) {
     const int crest = baseY - mass(x) - Triangle(x + seed * 3, 12) / 3;
     const bool lit = mass(x + 4) >= mass(x - 4);  // over a span: the integer steps jitter
     for (int y = crest; y < H; ++y) {
       const int below = y - crest;
-      const int level = (below < 3 ? 250 : lit ? 190 : 95) - below * 2 +
-                        ValueNoise(x, y, 8, std::uint32_t(seed)) / 8;
+      const int level = (below < 3 ? 250
+                         : lit     ? 190
+                                   : 95) -
+                        below * 2 + ValueNoise(x, y, 8, std::uint32_t(seed)) / 8;
       PutPixel(c, x, y, Dither(ice, level, x, y));
     }
   }
@@ -121,7 +137,8 @@ FullScreenImage DrawMainMenu() {
   SetGradient(image.palette, 1, 18, {{10, 10, 12}, {30, 30, 40}});
   SetGradient(image.palette, IceRamp.first, IceRamp.count,
               {{2, 4, 10}, {10, 18, 30}, {30, 44, 56}, {56, 62, 63}});
-  SetGradient(image.palette, SlabRamp.first, SlabRamp.count, {{3, 6, 12}, {14, 22, 34}, {26, 38, 50}});
+  SetGradient(image.palette, SlabRamp.first, SlabRamp.count,
+              {{3, 6, 12}, {14, 22, 34}, {26, 38, 50}});
   SetGradient(image.palette, 110, 8, {{20, 20, 20}, {40, 40, 40}});
   SetGradient(image.palette, FrostRamp.first, FrostRamp.count, {{40, 52, 60}, {63, 63, 63}});
   SetCyclingRamp(image.palette, {4, 10, 22}, {26, 50, 58});
@@ -136,7 +153,8 @@ FullScreenImage DrawMainMenu() {
   constexpr int SlabX = 100, SlabY = 60, SlabW = 120, SlabH = 66;
   for (int y = SlabY; y < SlabY + SlabH; ++y)
     for (int x = SlabX; x < SlabX + SlabW; ++x)
-      PutPixel(image.pixels, x, y, Dither(SlabRamp, 30 + (y - SlabY) + ValueNoise(x, y, 6, 64) / 8, x, y));
+      PutPixel(image.pixels, x, y,
+               Dither(SlabRamp, 30 + (y - SlabY) + ValueNoise(x, y, 6, 64) / 8, x, y));
   FrameRect(image.pixels, SlabX, SlabY, SlabW, SlabH, FrostRamp.first + 6);
   FrameRect(image.pixels, SlabX + 1, SlabY + 1, SlabW - 2, SlabH - 2, SlabRamp.first + 40);
   return image;
@@ -150,15 +168,19 @@ constexpr Ramp Silhouette{80, 16};
 constexpr Ramp Lamplight{96, 8};
 
 void PaintTownSkyline(Canvas& c, Ramp dark, Ramp lamps) {
-  struct Building { int x, width, height, dome; };
-  constexpr Building Skyline[] = {{0, 40, 28, 0},   {34, 30, 40, 14}, {70, 50, 22, 0},
-                                  {126, 26, 58, 0}, {150, 44, 34, 18}, {200, 36, 26, 0},
+  struct Building {
+    int x, width, height, dome;
+  };
+  constexpr Building Skyline[] = {{0, 40, 28, 0},    {34, 30, 40, 14},  {70, 50, 22, 0},
+                                  {126, 26, 58, 0},  {150, 44, 34, 18}, {200, 36, 26, 0},
                                   {240, 30, 44, 12}, {276, 44, 24, 0}};
   const int ground = 186;
   for (const Building& b : Skyline) {
     FillRect(c, b.x, ground - b.height, b.width, b.height, dark.first + 1);
-    if (b.dome > 0) FillEllipse(c, b.x + b.width / 2, ground - b.height, b.width / 2 - 2, b.dome, dark.first + 1);
-    if (b.width < 30) FillRect(c, b.x + b.width / 2 - 2, ground - b.height - 10, 4, 10, dark.first + 1);
+    if (b.dome > 0)
+      FillEllipse(c, b.x + b.width / 2, ground - b.height, b.width / 2 - 2, b.dome, dark.first + 1);
+    if (b.width < 30)
+      FillRect(c, b.x + b.width / 2 - 2, ground - b.height - 10, 4, 10, dark.first + 1);
     for (int wx = b.x + 5; wx + 4 < b.x + b.width; wx += 10)
       for (int wy = ground - b.height + 8; wy + 6 < ground; wy += 12)
         if (HashBelow(wx, wy, 71, 100) < 45) {
@@ -187,8 +209,10 @@ FullScreenImage DrawCredits() {
   for (int y = MoonY - 20; y <= MoonY + 20; ++y)
     for (int x = MoonX - 20; x <= MoonX + 20; ++x) {
       const int d = Distance(x, y, MoonX, MoonY), cut = Distance(x, y, MoonX + 8, MoonY - 5);
-      if (d <= 17 && cut > 15) PutPixel(image.pixels, x, y, Dither(Moonlight, 255 - d * 6, x, y));
-      else if (d <= 20 && cut > 15) PutPixel(image.pixels, x, y, Dither(NightSky, 140, x, y));
+      if (d <= 17 && cut > 15)
+        PutPixel(image.pixels, x, y, Dither(Moonlight, 255 - d * 6, x, y));
+      else if (d <= 20 && cut > 15)
+        PutPixel(image.pixels, x, y, Dither(NightSky, 140, x, y));
     }
   PaintTownSkyline(image.pixels, Silhouette, Lamplight);
   return image;
@@ -215,7 +239,8 @@ FullScreenImage DrawSlotGrid() {
     if (y < Horizon) return Cycling(y * 3 / 2 + Sin1024(x * 2) / 128);
     const int depth = 4096 / (y - Horizon + 4);  // distance along the floor
     const int across = (x - W / 2) * depth / 64;
-    const bool line = (depth % 32) < 3 || (((across % 40) + 40) % 40) < 2 + (200 - std::min(depth, 200)) / 60;
+    const bool line =
+        (depth % 32) < 3 || (((across % 40) + 40) % 40) < 2 + (200 - std::min(depth, 200)) / 60;
     // The rotation runs the glow towards the viewer; far off the lines fade.
     if (line && depth < 300) return Cycling(depth * 2);
     return Dither(SlotDark, 30 + (y - Horizon) / 3, x, y);
@@ -260,7 +285,8 @@ void PaintPalmTree(Canvas& c, int x, int base, int height, int lean) {
   for (int frond = 0; frond < 9; ++frond) {
     const int angle = frond * 40 + 10;
     const int length = 20 + HashBelow(frond, x, 81, 8);
-    const int ex = topX + length * Cos1024(angle) / 1024, ey = topY - length * Sin1024(angle) / 2048 + 6;
+    const int ex = topX + length * Cos1024(angle) / 1024,
+              ey = topY - length * Sin1024(angle) / 2048 + 6;
     ThickLine(c, topX, topY, ex, ey, 1, OasisGreen.first + 8);
     DrawLine(c, topX, topY - 1, ex, ey - 1, OasisGreen.first + 18);
   }
@@ -279,10 +305,14 @@ void PaintAdobeHouse(Canvas& c, int x, int ground, int width, int height) {
 FullScreenImage DrawTourIntro() {
   FullScreenImage image{{}, MakeCanvas(W, H)};
   SetGradient(image.palette, 1, 12, {{13, 7, 1}, {40, 30, 20}});
-  SetGradient(image.palette, OasisSky.first, OasisSky.count, {{10, 22, 44}, {28, 40, 58}, {52, 54, 58}});
-  SetGradient(image.palette, OasisSand.first, OasisSand.count, {{22, 10, 3}, {46, 28, 12}, {62, 46, 24}});
-  SetGradient(image.palette, OasisWater.first, OasisWater.count, {{2, 8, 20}, {10, 24, 40}, {30, 46, 58}});
-  SetGradient(image.palette, OasisGreen.first, OasisGreen.count, {{2, 8, 2}, {10, 26, 6}, {28, 46, 14}});
+  SetGradient(image.palette, OasisSky.first, OasisSky.count,
+              {{10, 22, 44}, {28, 40, 58}, {52, 54, 58}});
+  SetGradient(image.palette, OasisSand.first, OasisSand.count,
+              {{22, 10, 3}, {46, 28, 12}, {62, 46, 24}});
+  SetGradient(image.palette, OasisWater.first, OasisWater.count,
+              {{2, 8, 20}, {10, 24, 40}, {30, 46, 58}});
+  SetGradient(image.palette, OasisGreen.first, OasisGreen.count,
+              {{2, 8, 2}, {10, 26, 6}, {28, 46, 14}});
   SetGradient(image.palette, OasisWood.first, OasisWood.count, {{8, 4, 1}, {36, 22, 8}});
   SetGradient(image.palette, OasisAdobe.first, OasisAdobe.count, {{24, 16, 10}, {58, 50, 38}});
   SetGradient(image.palette, OasisSun.first, OasisSun.count, {{63, 56, 36}, {63, 63, 56}});
@@ -310,9 +340,10 @@ FullScreenImage DrawTourIntro() {
       const int dx = x - PondX, dy = y - PondY;
       if (!InEllipse(dx, dy, PondRx, PondRy)) continue;
       const int ripple = (y % 3 == 0 && HashBelow(x / 6, y, 83, 3) == 0) ? 80 : 0;
-      PutPixel(image.pixels, x, y, Dither(OasisWater, 200 - (y - PondY + PondRy) * 5 + ripple, x, y));
+      PutPixel(image.pixels, x, y,
+               Dither(OasisWater, 200 - (y - PondY + PondRy) * 5 + ripple, x, y));
     }
-  constexpr int Palms[][4] = {{44, 120, 50, 8},  {70, 112, 36, -6}, {112, 104, 30, 5},
+  constexpr int Palms[][4] = {{44, 120, 50, 8},   {70, 112, 36, -6}, {112, 104, 30, 5},
                               {206, 104, 34, -4}, {250, 114, 46, 9}, {284, 122, 56, -10}};
   for (const auto& p : Palms) PaintPalmTree(image.pixels, p[0], p[1], p[2], p[3]);
   return image;
@@ -334,7 +365,8 @@ void GoldFrame(Canvas& c, int x, int y, int width, int height) {
 
 void PaintPortrait(Canvas& c, int x, int y, int width, int height) {
   for (int py = y; py < y + height; ++py)
-    for (int px = x; px < x + width; ++px) PutPixel(c, px, py, Dither(Inset, 60 + (py - y), px, py));
+    for (int px = x; px < x + width; ++px)
+      PutPixel(c, px, py, Dither(Inset, 60 + (py - y), px, py));
   const int cx = x + width / 2;
   // Shoulders and cloak, head, hair: a bust in three quarters.
   for (int py = y + 52; py < y + height; ++py) {
@@ -369,8 +401,9 @@ FullScreenImage DrawStatusSheet() {
   SetGradient(image.palette, 70, 15, {{40, 40, 40}, {50, 50, 50}});
   SetGradient(image.palette, 181, 75, {{0, 0, 0}, {63, 63, 63}});
   PaintScreen(image.pixels, [](int x, int y) {
-    return Dither(Leather, 90 + ValueNoise(x, y, 12, 91) / 3 + ValueNoise(x, y, 3, 92) / 8 -
-                               std::max(0, 40 - std::min({x, y, W - 1 - x, H - 1 - y})) * 2,
+    return Dither(Leather,
+                  90 + ValueNoise(x, y, 12, 91) / 3 + ValueNoise(x, y, 3, 92) / 8 -
+                      std::max(0, 40 - std::min({x, y, W - 1 - x, H - 1 - y})) * 2,
                   x, y);
   });
   GoldFrame(image.pixels, 3, 3, W - 6, H - 6);
@@ -392,7 +425,8 @@ FullScreenImage DrawStatusSheet() {
     for (int x = 45 - half; x <= 45 + half; ++x)
       PutPixel(image.pixels, x, y, Dither(x < 45 ? Cloak : Gold, x < 45 ? 150 : 110, x, y));
   }
-  for (int y = 132; y < 158; ++y) FillRect(image.pixels, 44 + (158 - y) / 12, y, 3, 1, Leather.first + 8);
+  for (int y = 132; y < 158; ++y)
+    FillRect(image.pixels, 44 + (158 - y) / 12, y, 3, 1, Leather.first + 8);
   PaintPalmCrown(image.pixels, 46, 131, 16, Leather.first + 14, Leather.first + 6);
   return image;
 }
@@ -415,7 +449,8 @@ int Inland(int x, int y) {
 
 FullScreenImage DrawRealmMap() {
   FullScreenImage image{{}, MakeCanvas(W, H)};
-  SetGradient(image.palette, Parchment.first, Parchment.count, {{30, 22, 12}, {50, 42, 28}, {60, 54, 40}});
+  SetGradient(image.palette, Parchment.first, Parchment.count,
+              {{30, 22, 12}, {50, 42, 28}, {60, 54, 40}});
   SetGradient(image.palette, Sea.first, Sea.count, {{8, 16, 26}, {18, 30, 40}, {30, 42, 48}});
   SetGradient(image.palette, Ink.first, Ink.count, {{6, 3, 1}, {26, 16, 8}});
   SetGradient(image.palette, Forest.first, Forest.count, {{8, 16, 6}, {24, 36, 14}});
@@ -445,7 +480,8 @@ FullScreenImage DrawRealmMap() {
     const int x = 30 + HashBelow(i, 1, 105, 160), y = 30 + HashBelow(i, 2, 105, 140);
     if (Inland(x, y) < 12 || x > DesertFrom - 8) continue;
     if (i % 3 == 0) {
-      for (int h = 0; h < 7; ++h) FillRect(image.pixels, x - h, y - 7 + h, 2 * h + 1, 1, Mountain.At(200 - h * 10));
+      for (int h = 0; h < 7; ++h)
+        FillRect(image.pixels, x - h, y - 7 + h, 2 * h + 1, 1, Mountain.At(200 - h * 10));
       DrawLine(image.pixels, x, y - 7, x - 7, y, Ink.first + 4);
       DrawLine(image.pixels, x, y - 7, x + 7, y, Ink.first + 4);
     } else {
@@ -457,15 +493,18 @@ FullScreenImage DrawRealmMap() {
   for (int i = 0; i < 24; ++i) {
     const int x = DesertFrom + 10 + HashBelow(i, 3, 106, 90), y = 40 + HashBelow(i, 4, 106, 130);
     if (Inland(x, y) < 8) continue;
-    for (int dx = -5; dx <= 5; ++dx) PutPixel(image.pixels, x + dx, y - (5 - std::abs(dx)) / 2, Ink.first + 8);
+    for (int dx = -5; dx <= 5; ++dx)
+      PutPixel(image.pixels, x + dx, y - (5 - std::abs(dx)) / 2, Ink.first + 8);
   }
   // The realm's border, a dotted line, then the town east of it.
   for (int y = 20; y < H - 20; ++y)
-    if (y % 4 < 2 && Inland(DesertFrom, y) > 4) PutPixel(image.pixels, DesertFrom + (y % 7), y, Marker.first + 2);
+    if (y % 4 < 2 && Inland(DesertFrom, y) > 4)
+      PutPixel(image.pixels, DesertFrom + (y % 7), y, Marker.first + 2);
   constexpr int TownX = 244, TownY = 104;
   for (int r : {9, 8}) {
     for (int a = 0; a < 360; a += 4)
-      PutPixel(image.pixels, TownX + r * Cos1024(a) / 1024, TownY + r * Sin1024(a) / 1024, Marker.first + 6);
+      PutPixel(image.pixels, TownX + r * Cos1024(a) / 1024, TownY + r * Sin1024(a) / 1024,
+               Marker.first + 6);
   }
   FillEllipse(image.pixels, TownX, TownY, 3, 3, Marker.first + 7);
   FillEllipse(image.pixels, TownX + 14, TownY + 2, 4, 2, Sea.first + 14);  // the oasis pond
@@ -479,7 +518,8 @@ FullScreenImage DrawRealmMap() {
     ThickLine(image.pixels, RoseX, RoseY, ex, ey, 1, Ink.first + 2);
   }
   for (int a = 45; a < 360; a += 90)
-    DrawLine(image.pixels, RoseX, RoseY, RoseX + 8 * Cos1024(a) / 1024, RoseY - 8 * Sin1024(a) / 1024, Ink.first + 6);
+    DrawLine(image.pixels, RoseX, RoseY, RoseX + 8 * Cos1024(a) / 1024,
+             RoseY - 8 * Sin1024(a) / 1024, Ink.first + 6);
   DrawBaseText(image.pixels, RoseX - 2, RoseY - 25, "N", Ink.first);
   return image;
 }
@@ -488,28 +528,44 @@ FullScreenImage DrawRealmMap() {
 
 std::string_view ImageFileName(ScreenImage image) {
   switch (image) {
-    case ScreenImage::Presents: return "pelkfin0.Btm";
-    case ScreenImage::MainMenu: return "icebk.Btm";
-    case ScreenImage::Credits: return "Oxlit.Btm";
-    case ScreenImage::SlotGrid: return "grid.Btm";
-    case ScreenImage::SlotWarp: return "wrpbk2.Btm";
-    case ScreenImage::TourIntro: return "oasis01.btm";
-    case ScreenImage::StatusSheet: return "tavrstat.btm";
-    case ScreenImage::RealmMap: return "map.btm";
+    case ScreenImage::Presents:
+      return "pelkfin0.Btm";
+    case ScreenImage::MainMenu:
+      return "icebk.Btm";
+    case ScreenImage::Credits:
+      return "Oxlit.Btm";
+    case ScreenImage::SlotGrid:
+      return "grid.Btm";
+    case ScreenImage::SlotWarp:
+      return "wrpbk2.Btm";
+    case ScreenImage::TourIntro:
+      return "oasis01.btm";
+    case ScreenImage::StatusSheet:
+      return "tavrstat.btm";
+    case ScreenImage::RealmMap:
+      return "map.btm";
   }
   return {};
 }
 
 FullScreenImage DrawImage(ScreenImage image) {
   switch (image) {
-    case ScreenImage::Presents: return DrawPresents();
-    case ScreenImage::MainMenu: return DrawMainMenu();
-    case ScreenImage::Credits: return DrawCredits();
-    case ScreenImage::SlotGrid: return DrawSlotGrid();
-    case ScreenImage::SlotWarp: return DrawSlotWarp();
-    case ScreenImage::TourIntro: return DrawTourIntro();
-    case ScreenImage::StatusSheet: return DrawStatusSheet();
-    case ScreenImage::RealmMap: return DrawRealmMap();
+    case ScreenImage::Presents:
+      return DrawPresents();
+    case ScreenImage::MainMenu:
+      return DrawMainMenu();
+    case ScreenImage::Credits:
+      return DrawCredits();
+    case ScreenImage::SlotGrid:
+      return DrawSlotGrid();
+    case ScreenImage::SlotWarp:
+      return DrawSlotWarp();
+    case ScreenImage::TourIntro:
+      return DrawTourIntro();
+    case ScreenImage::StatusSheet:
+      return DrawStatusSheet();
+    case ScreenImage::RealmMap:
+      return DrawRealmMap();
   }
   return {};
 }
@@ -517,14 +573,21 @@ FullScreenImage DrawImage(ScreenImage image) {
 bool IsScreenTextEntry(ScreenImage image, Byte entry) {
   auto in = [entry](int first, int last) { return entry >= first && entry <= last; };
   switch (image) {
-    case ScreenImage::Presents: return in(1, 21);
-    case ScreenImage::MainMenu: return in(1, 18) || in(110, 117);
-    case ScreenImage::Credits: return in(1, 15);
+    case ScreenImage::Presents:
+      return in(1, 21);
+    case ScreenImage::MainMenu:
+      return in(1, 18) || in(110, 117);
+    case ScreenImage::Credits:
+      return in(1, 15);
     case ScreenImage::SlotGrid:
-    case ScreenImage::SlotWarp: return in(1, 27) || in(34, 53) || in(110, 120);
-    case ScreenImage::TourIntro: return in(1, 12);
-    case ScreenImage::StatusSheet: return in(70, 84);
-    case ScreenImage::RealmMap: return false;
+    case ScreenImage::SlotWarp:
+      return in(1, 27) || in(34, 53) || in(110, 120);
+    case ScreenImage::TourIntro:
+      return in(1, 12);
+    case ScreenImage::StatusSheet:
+      return in(70, 84);
+    case ScreenImage::RealmMap:
+      return false;
   }
   return false;
 }

@@ -20,9 +20,8 @@ enum class ScreenImage {
   RealmMap,     // the realm with the town marked
 };
 inline constexpr ScreenImage AllScreenImages[] = {
-    ScreenImage::Presents,  ScreenImage::MainMenu,  ScreenImage::Credits,
-    ScreenImage::SlotGrid,  ScreenImage::SlotWarp,  ScreenImage::TourIntro,
-    ScreenImage::StatusSheet, ScreenImage::RealmMap};
+    ScreenImage::Presents, ScreenImage::MainMenu,  ScreenImage::Credits,     ScreenImage::SlotGrid,
+    ScreenImage::SlotWarp, ScreenImage::TourIntro, ScreenImage::StatusSheet, ScreenImage::RealmMap};
 
 struct FullScreenImage {
   Palette palette{};

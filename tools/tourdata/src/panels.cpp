@@ -118,7 +118,8 @@ Canvas DrawOverlayScreen() {
     FillRect(screen, left, r, MenuPanelWidth, 1, BarRows[r]);
     FillRect(screen, left, MenuPanelHeight - 1 - r, MenuPanelWidth, 1, BarRows[r]);
   }
-  Bevel(screen, left + 2, 6, MenuPanelWidth - 4, MenuPanelHeight - 12, Grey.first + 3, Shadow.first);
+  Bevel(screen, left + 2, 6, MenuPanelWidth - 4, MenuPanelHeight - 12, Grey.first + 3,
+        Shadow.first);
   Bevel(screen, left + 8, 7, MenuPanelWidth - 16, 19, Grey.first + 2, Shadow.first);
   FillRect(screen, left + 9, 8, MenuPanelWidth - 18, 17, NightBlue1);
   for (int x = left + 12; x < ScreenWidth - 12; x += 6) {

@@ -48,8 +48,8 @@ bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string&
   return true;
 }
 
-bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale, const std::filesystem::path& path,
-                    std::string& error) {
+bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale,
+                    const std::filesystem::path& path, std::string& error) {
   Sheet sheet = MakeSheet(canvas.width * scale, canvas.height * scale, {});
   Paste(sheet, canvas, palette, 0, 0, scale);
   return SavePng(sheet, path, error);

@@ -26,7 +26,7 @@ void Paste(Sheet& sheet, const Canvas& canvas, const Palette& palette, int x, in
            bool seeThrough = false);
 bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
 // An indexed canvas in a palette, scaled, straight to a file.
-bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale, const std::filesystem::path& path,
-                    std::string& error);
+bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale,
+                    const std::filesystem::path& path, std::string& error);
 
 }  // namespace tourdata

@@ -28,8 +28,12 @@ void SetMenuItems(Palette& palette, int items, int lit) {
   for (int item = 0; item < items; ++item) SetMenuItemColours(palette, item, item == lit);
 }
 
-Rgb MenuRim(int k) { return {Byte(k + 11), Byte(k + 11), Byte(2 * k + 12)}; }
-Rgb TownBrown(int k) { return {Byte(3 * k + 13), Byte(2 * k + 7), Byte(k + 1)}; }
+Rgb MenuRim(int k) {
+  return {Byte(k + 11), Byte(k + 11), Byte(2 * k + 12)};
+}
+Rgb TownBrown(int k) {
+  return {Byte(3 * k + 13), Byte(2 * k + 7), Byte(k + 1)};
+}
 
 Palette SlotMenuPalette() {
   Palette palette = TintedBrown(DrawImage(ScreenImage::SlotWarp).palette);
@@ -81,7 +85,8 @@ bool WriteSpriteSheet(const std::filesystem::path& folder, std::string& error) {
   const Canvas floor = FromPicture(DrawTile(Tile::FloorPlanks));
   int index = 0;
   for (Facing facing : {Facing::Down, Facing::Right, Facing::Up, Facing::Left})
-    for (StridePhase phase : {StridePhase::StrideOne, StridePhase::Standing, StridePhase::StrideTwo}) {
+    for (StridePhase phase :
+         {StridePhase::StrideOne, StridePhase::Standing, StridePhase::StrideTwo}) {
       const int x = 4 + index++ * Step;
       Paste(sheet, ground, palette, x, 4, Scale);
       Paste(sheet, FromPicture(DrawHero(facing, phase)), palette, x, 4, Scale, true);
@@ -96,17 +101,24 @@ bool WriteSpriteSheet(const std::filesystem::path& folder, std::string& error) {
 
 bool WritePanelSheet(const std::filesystem::path& folder, std::string& error) {
   constexpr int Scale = 2;
-  Sheet sheet = MakeSheet(ScreenWidth * Scale + 8, (ScreenHeight + SlotBoxHeight + TextBoxHeight) * Scale + 16,
-                          {10, 10, 14});
+  Sheet sheet =
+      MakeSheet(ScreenWidth * Scale + 8,
+                (ScreenHeight + SlotBoxHeight + TextBoxHeight) * Scale + 16, {10, 10, 14});
   Paste(sheet, DrawSlotBox(), SlotMenuPalette(), 4, 4, Scale);
   Paste(sheet, DrawTextBox(), MirrorWalkPalette(), 4, 8 + SlotBoxHeight * Scale, Scale);
-  Paste(sheet, DrawOverlayScreen(), MirrorWalkPalette(), 4, 12 + (SlotBoxHeight + TextBoxHeight) * Scale, Scale);
+  Paste(sheet, DrawOverlayScreen(), MirrorWalkPalette(), 4,
+        12 + (SlotBoxHeight + TextBoxHeight) * Scale, Scale);
   return SavePng(sheet, folder / "panels.png", error);
 }
 
 bool WriteFontSheet(const std::filesystem::path& folder, std::string& error) {
   const BaseGlyphs& glyphs = EmbeddedBaseGlyphs();
-  struct Row { FontShape shape; Bytes file; bool oneBrightest; int scale; };
+  struct Row {
+    FontShape shape;
+    Bytes file;
+    bool oneBrightest;
+    int scale;
+  };
   const Row fonts[] = {{Font7x9Shape, BuildFont7x9(glyphs), true, 4},
                        {Font7x8Shape, BuildFont7x8(glyphs), false, 4},
                        {Font26x22Shape, BuildFont26x22(glyphs), false, 2}};
@@ -145,7 +157,8 @@ bool WriteMapSheet(const std::filesystem::path& folder, std::string& error) {
   const TownMap& map = EmbeddedTownMap();
   const Palette palette = MirrorWalkPalette();
   std::array<Rgb, TileCount> means{};
-  for (std::size_t t = 0; t < DrawnTiles; ++t) means[t] = AverageColour(DrawTile(static_cast<Tile>(t)), palette);
+  for (std::size_t t = 0; t < DrawnTiles; ++t)
+    means[t] = AverageColour(DrawTile(static_cast<Tile>(t)), palette);
   Sheet sheet = MakeSheet(MapSide * Scale, MapSide * Scale, {});
   for (int column = 0; column < MapSide; ++column)
     for (int row = 0; row < MapSide; ++row) {
@@ -181,7 +194,8 @@ bool WriteTownOverviewSheet(const std::filesystem::path& folder, std::string& er
   for (int column = left; column <= right; ++column)
     for (int row = top; row <= bottom; ++row) {
       const Byte tile = map.tiles[MapOffset(column, row)];
-      Blit(town, FromPicture(DrawTile(static_cast<Tile>(std::min<std::size_t>(tile, DrawnTiles - 1)))),
+      Blit(town,
+           FromPicture(DrawTile(static_cast<Tile>(std::min<std::size_t>(tile, DrawnTiles - 1)))),
            (column - left) * CellSize, (row - top) * CellSize);
     }
   return SaveIndexedPng(town, MirrorWalkPalette(), 1, folder / "town_overview.png", error);
@@ -189,11 +203,16 @@ bool WriteTownOverviewSheet(const std::filesystem::path& folder, std::string& er
 
 bool WriteWalkViewSheets(const std::filesystem::path& folder, std::string& error) {
   // Standing frames at the start, by the pond, before the temple and in the tavern.
-  const struct { int column, row; const char* name; } views[] = {
-      {StartColumn, StartRow, "walk_view.png"}, {30, 20, "walk_view_pond.png"},
-      {32, 12, "walk_view_temple.png"},          {75, 13, "walk_view_tavern.png"}};
+  const struct {
+    int column, row;
+    const char* name;
+  } views[] = {{StartColumn, StartRow, "walk_view.png"},
+               {30, 20, "walk_view_pond.png"},
+               {32, 12, "walk_view_temple.png"},
+               {75, 13, "walk_view_tavern.png"}};
   for (const auto& view : views)
-    if (!SaveIndexedPng(ComposeWalkView(view.column, view.row), MirrorWalkPalette(), 2, folder / view.name, error))
+    if (!SaveIndexedPng(ComposeWalkView(view.column, view.row), MirrorWalkPalette(), 2,
+                        folder / view.name, error))
       return false;
   return true;
 }
@@ -210,21 +229,35 @@ Palette ScreenPalette(ScreenImage image, const Palette& own) {
   Palette palette = own;
   switch (image) {
     case ScreenImage::Presents:
-      SetEntries(palette, 1, 7, [](int k) { return Rgb{Byte(k + 1), Byte(3 * k + 3), Byte(4 * k + 4)}; });
-      SetEntries(palette, 8, 7, [](int k) { return Rgb{Byte(k + 31), Byte(3 * k + 43), Byte(5 * k + 25)}; });
-      SetEntries(palette, 15, 7, [](int k) { return Rgb{Byte(3 * k + 43), Byte(5 * k + 25), Byte(k + 31)}; });
+      SetEntries(palette, 1, 7, [](int k) {
+        return Rgb{Byte(k + 1), Byte(3 * k + 3), Byte(4 * k + 4)};
+      });
+      SetEntries(palette, 8, 7, [](int k) {
+        return Rgb{Byte(k + 31), Byte(3 * k + 43), Byte(5 * k + 25)};
+      });
+      SetEntries(palette, 15, 7, [](int k) {
+        return Rgb{Byte(3 * k + 43), Byte(5 * k + 25), Byte(k + 31)};
+      });
       break;
     case ScreenImage::MainMenu:
       palette = TintedBrown(own);
       SetEntries(palette, 1, 9, MenuRim);
       palette[110] = {10, 5, 0};
-      SetEntries(palette, 111, 7, [](int k) { return Rgb{Byte(8 * k + 12), Byte(6 * k + 10), Byte(3 * k + 8)}; });
+      SetEntries(palette, 111, 7, [](int k) {
+        return Rgb{Byte(8 * k + 12), Byte(6 * k + 10), Byte(3 * k + 8)};
+      });
       SetMenuItems(palette, 3, 0);
       break;
     case ScreenImage::Credits:
-      SetEntries(palette, 1, 5, [](int k) { return Rgb{Byte(56 - 7 * k), Byte(56 - 7 * k), Byte(61 - 2 * k)}; });
-      SetEntries(palette, 6, 5, [](int k) { return Rgb{Byte(55 - 8 * k), Byte(59 - 4 * k), Byte(54 - 9 * k)}; });
-      SetEntries(palette, 11, 5, [](int k) { return Rgb{Byte(61 - 2 * k), Byte(56 - 7 * k), Byte(56 - 7 * k)}; });
+      SetEntries(palette, 1, 5, [](int k) {
+        return Rgb{Byte(56 - 7 * k), Byte(56 - 7 * k), Byte(61 - 2 * k)};
+      });
+      SetEntries(palette, 6, 5, [](int k) {
+        return Rgb{Byte(55 - 8 * k), Byte(59 - 4 * k), Byte(54 - 9 * k)};
+      });
+      SetEntries(palette, 11, 5, [](int k) {
+        return Rgb{Byte(61 - 2 * k), Byte(56 - 7 * k), Byte(56 - 7 * k)};
+      });
       break;
     case ScreenImage::SlotGrid:
     case ScreenImage::SlotWarp:
@@ -266,9 +299,11 @@ bool WritePreviewSheets(const std::string& folder, std::string& error) {
     return false;
   }
   const std::filesystem::path path(folder);
-  return WriteImageSheets(path, error) && WriteTileSheet(path, error) && WriteSpriteSheet(path, error) &&
-         WritePanelSheet(path, error) && WriteFontSheet(path, error) && WriteMapSheet(path, error) &&
-         WriteWalkViewSheets(path, error) && WriteTownOverviewSheet(path, error) && WriteScreenPreviews(folder, error);
+  return WriteImageSheets(path, error) && WriteTileSheet(path, error) &&
+         WriteSpriteSheet(path, error) && WritePanelSheet(path, error) &&
+         WriteFontSheet(path, error) && WriteMapSheet(path, error) &&
+         WriteWalkViewSheets(path, error) && WriteTownOverviewSheet(path, error) &&
+         WriteScreenPreviews(folder, error);
 }
 
 }  // namespace tourdata

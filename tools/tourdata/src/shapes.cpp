@@ -14,7 +14,9 @@ int Sin1024(int degrees) {
   return sign * (4 * p * 1024) / (40500 - p);
 }
 
-int Cos1024(int degrees) { return Sin1024(degrees + 90); }
+int Cos1024(int degrees) {
+  return Sin1024(degrees + 90);
+}
 
 int AngleDegrees(int x, int y) {
   if (x == 0 && y == 0) return 0;

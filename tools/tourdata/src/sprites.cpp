@@ -21,63 +21,67 @@ using TorsoArt = std::array<std::string_view, TorsoRows>;
 using LegArt = std::array<std::string_view, LegRows>;
 
 constexpr TorsoArt TorsoDown = {
-    "....................", "........kkkk........", ".......khhhhk.......",
-    "......khhHHhhk......", "......khhhhhhk......", "......kHssssHk......",
-    "......ksessesk......", ".......kssssk.......", "......kkcCCckk......",
-    ".....kcCCccCCck.....", "....kcCccccccdck....", "....kcCccccccdck....",
-    "....kcbbbybbbbck....", "....ksccccccccsk....", ".....kccccccdck.....",
-    ".....kkppppppkk.....",
+    "....................", "........kkkk........", ".......khhhhk.......", "......khhHHhhk......",
+    "......khhhhhhk......", "......kHssssHk......", "......ksessesk......", ".......kssssk.......",
+    "......kkcCCckk......", ".....kcCCccCCck.....", "....kcCccccccdck....", "....kcCccccccdck....",
+    "....kcbbbybbbbck....", "....ksccccccccsk....", ".....kccccccdck.....", ".....kkppppppkk.....",
 };
 constexpr TorsoArt TorsoUp = {
-    "....................", "........kkkk........", ".......khhhhk.......",
-    "......khhHHhhk......", "......khhhhhhk......", "......khhhhhhk......",
-    "......khhhhhhk......", ".......khhhhk.......", "......kkcccckk......",
-    ".....kcccccccck.....", "....kcCccccccdck....", "....kcCccccccdck....",
-    "....kcbbbbbbbbck....", "....ksccccccccsk....", ".....kccccccdck.....",
-    ".....kkppppppkk.....",
+    "....................", "........kkkk........", ".......khhhhk.......", "......khhHHhhk......",
+    "......khhhhhhk......", "......khhhhhhk......", "......khhhhhhk......", ".......khhhhk.......",
+    "......kkcccckk......", ".....kcccccccck.....", "....kcCccccccdck....", "....kcCccccccdck....",
+    "....kcbbbbbbbbck....", "....ksccccccccsk....", ".....kccccccdck.....", ".....kkppppppkk.....",
 };
 constexpr TorsoArt TorsoRight = {
-    "....................", "........kkkk........", ".......khhhhk.......",
-    "......khhhHHhk......", "......khhhhhhk......", "......khhhsssk......",
-    "......khhssesk......", ".......khssssk......", ".......kkcCckk......",
-    "......kcCCcCck......", "......kcCccccdk.....", "......kcCcCcsdk.....",
-    "......kbbbbybbk.....", "......kcccccsck.....", "......kccccccdk.....",
-    "......kkpppppkk.....",
+    "....................", "........kkkk........", ".......khhhhk.......", "......khhhHHhk......",
+    "......khhhhhhk......", "......khhhsssk......", "......khhssesk......", ".......khssssk......",
+    ".......kkcCckk......", "......kcCCcCck......", "......kcCccccdk.....", "......kcCcCcsdk.....",
+    "......kbbbbybbk.....", "......kcccccsck.....", "......kccccccdk.....", "......kkpppppkk.....",
 };
 // Facing the viewer (or away), the striding legs are mirrored for the other step.
-constexpr LegArt LegsFrontStanding = {
-    "......kppkkppk......", "......kpPkkpPk......", "......kookkook......",
-    "......kkk..kkk......"};
-constexpr LegArt LegsFrontStride = {
-    "......kppkkook......", "......kpPkkkkk......", "......kook..........",
-    "......kkk..........."};
-constexpr LegArt LegsSideStanding = {
-    ".......kppppk.......", ".......kpPPpk.......", ".......kooook.......",
-    ".......kkkkkk......."};
-constexpr LegArt LegsSideStrideOne = {
-    "......kppkppk.......", ".....kpPk.kpPk......", "....kook...kook.....",
-    "....kkk.....kkkk...."};
-constexpr LegArt LegsSideStrideTwo = {
-    ".......kppppk.......", "......kpPk.kpk......", ".....kook..kook.....",
-    ".....kkk...kkkk....."};
+constexpr LegArt LegsFrontStanding = {"......kppkkppk......", "......kpPkkpPk......",
+                                      "......kookkook......", "......kkk..kkk......"};
+constexpr LegArt LegsFrontStride = {"......kppkkook......", "......kpPkkkkk......",
+                                    "......kook..........", "......kkk..........."};
+constexpr LegArt LegsSideStanding = {".......kppppk.......", ".......kpPPpk.......",
+                                     ".......kooook.......", ".......kkkkkk......."};
+constexpr LegArt LegsSideStrideOne = {"......kppkppk.......", ".....kpPk.kpPk......",
+                                      "....kook...kook.....", "....kkk.....kkkk...."};
+constexpr LegArt LegsSideStrideTwo = {".......kppppk.......", "......kpPk.kpk......",
+                                      ".....kook..kook.....", ".....kkk...kkkk....."};
 
 Byte HeroColour(char key) {
   switch (key) {
-    case '.': return 0;
-    case 'k': return Shadow.first;          // outline
-    case 'h': return Wood.first;            // hair
-    case 'H': return Wood.first + 3;
-    case 's': return Sand.first + 8;        // skin
-    case 'S': return Sand.first + 6;
-    case 'e': return Shadow.first + 1;      // eyes
-    case 'c': return Steel.first + 1;       // tunic
-    case 'C': return Steel.first + 3;
-    case 'd': return Steel.first;
-    case 'b': return Leather.first;         // belt
-    case 'y': return Yellow.first + 3;      // buckle
-    case 'p': return Brown.first + 3;       // trousers
-    case 'P': return Brown.first + 1;
-    case 'o': return Leather.first + 1;     // boots
+    case '.':
+      return 0;
+    case 'k':
+      return Shadow.first;  // outline
+    case 'h':
+      return Wood.first;  // hair
+    case 'H':
+      return Wood.first + 3;
+    case 's':
+      return Sand.first + 8;  // skin
+    case 'S':
+      return Sand.first + 6;
+    case 'e':
+      return Shadow.first + 1;  // eyes
+    case 'c':
+      return Steel.first + 1;  // tunic
+    case 'C':
+      return Steel.first + 3;
+    case 'd':
+      return Steel.first;
+    case 'b':
+      return Leather.first;  // belt
+    case 'y':
+      return Yellow.first + 3;  // buckle
+    case 'p':
+      return Brown.first + 3;  // trousers
+    case 'P':
+      return Brown.first + 1;
+    case 'o':
+      return Leather.first + 1;  // boots
     default:
       std::fprintf(stderr, "tourdata: hero art uses an unknown colour key '%c'\n", key);
       std::exit(1);
@@ -97,8 +101,9 @@ void PaintArt(Canvas& canvas, int top, std::span<const std::string_view> rows, b
 
 Picture DrawHero(Facing facing, StridePhase phase) {
   const bool side = facing == Facing::Right || facing == Facing::Left;
-  const TorsoArt& torso =
-      facing == Facing::Down ? TorsoDown : facing == Facing::Up ? TorsoUp : TorsoRight;
+  const TorsoArt& torso = facing == Facing::Down ? TorsoDown
+                          : facing == Facing::Up ? TorsoUp
+                                                 : TorsoRight;
   const LegArt* legs = &LegsFrontStanding;
   bool mirrorLegs = facing == Facing::Left;
   if (phase != StridePhase::Standing) {
@@ -120,7 +125,8 @@ Picture DrawHero(Facing facing, StridePhase phase) {
 Bytes BuildHeroFile() {
   Bytes file;
   for (Facing facing : {Facing::Down, Facing::Right, Facing::Up, Facing::Left})
-    for (StridePhase phase : {StridePhase::StrideOne, StridePhase::Standing, StridePhase::StrideTwo}) {
+    for (StridePhase phase :
+         {StridePhase::StrideOne, StridePhase::Standing, StridePhase::StrideTwo}) {
       const Picture picture = DrawHero(facing, phase);
       file.insert(file.end(), picture.begin(), picture.end());
     }
@@ -136,7 +142,8 @@ Picture DrawRainFrame(int frame) {
   Canvas canvas = MakeCanvas(CellSize, CellSize);
   if (frame == 0) {
     constexpr int Crown[][2] = {{-4, 0}, {-3, -1}, {3, -1}, {4, 0}, {-2, -3}, {2, -3}, {0, -4}};
-    for (int dx = -3; dx <= 3; ++dx) PutPixel(canvas, DropHeadX + dx, DropHeadY + 1, Steel.first + 2);
+    for (int dx = -3; dx <= 3; ++dx)
+      PutPixel(canvas, DropHeadX + dx, DropHeadY + 1, Steel.first + 2);
     for (const auto& p : Crown) PutPixel(canvas, DropHeadX + p[0], DropHeadY + p[1], Pale1);
     PutPixel(canvas, DropHeadX, DropHeadY, Pale2);
   } else {

@@ -14,23 +14,91 @@ constexpr int Last = CellSize - 1;
 
 constexpr std::string_view TileNames[] = {
     "void",
-    "sand", "sand_pebbles", "sand_ripples", "dune", "path", "flagstones", "grass", "grass_tuft",
-    "water", "shore_north_west", "shore_north", "shore_north_east", "shore_west", "shore_east",
-    "shore_south_west", "shore_south", "shore_south_east",
-    "shore_inside_north_west", "shore_inside_north_east", "shore_inside_south_west",
+    "sand",
+    "sand_pebbles",
+    "sand_ripples",
+    "dune",
+    "path",
+    "flagstones",
+    "grass",
+    "grass_tuft",
+    "water",
+    "shore_north_west",
+    "shore_north",
+    "shore_north_east",
+    "shore_west",
+    "shore_east",
+    "shore_south_west",
+    "shore_south",
+    "shore_south_east",
+    "shore_inside_north_west",
+    "shore_inside_north_east",
+    "shore_inside_south_west",
     "shore_inside_south_east",
-    "palm", "bush", "rock", "small_rocks", "cactus", "brazier", "torch_post",
-    "fence_across", "fence_down", "fence_post", "well",
-    "house_wall", "house_window", "house_wall_torch", "door_planks", "door_temple", "door_curtain",
-    "roof_north_west", "roof_north", "roof_north_east", "roof_west", "roof_middle", "roof_east",
-    "roof_south_west", "roof_south", "roof_south_east",
-    "flat_roof_north_west", "flat_roof_north", "flat_roof_north_east", "flat_roof_west", "flat_roof_middle",
-    "flat_roof_east", "flat_roof_south_west", "flat_roof_south", "flat_roof_south_east",
-    "awning", "fruit_stall", "barrel", "crate",
-    "floor_planks", "floor_stone", "rug", "room_wall", "room_wall_torch", "room_wall_shelf",
-    "room_exit", "room_wall_top",
-    "table", "stool", "bed", "counter", "cask", "chest", "pillar", "altar", "anvil", "forge", "pots",
-    "dome_north_west", "dome_north", "dome_north_east", "dome_south_west", "dome_south", "dome_south_east",
+    "palm",
+    "bush",
+    "rock",
+    "small_rocks",
+    "cactus",
+    "brazier",
+    "torch_post",
+    "fence_across",
+    "fence_down",
+    "fence_post",
+    "well",
+    "house_wall",
+    "house_window",
+    "house_wall_torch",
+    "door_planks",
+    "door_temple",
+    "door_curtain",
+    "roof_north_west",
+    "roof_north",
+    "roof_north_east",
+    "roof_west",
+    "roof_middle",
+    "roof_east",
+    "roof_south_west",
+    "roof_south",
+    "roof_south_east",
+    "flat_roof_north_west",
+    "flat_roof_north",
+    "flat_roof_north_east",
+    "flat_roof_west",
+    "flat_roof_middle",
+    "flat_roof_east",
+    "flat_roof_south_west",
+    "flat_roof_south",
+    "flat_roof_south_east",
+    "awning",
+    "fruit_stall",
+    "barrel",
+    "crate",
+    "floor_planks",
+    "floor_stone",
+    "rug",
+    "room_wall",
+    "room_wall_torch",
+    "room_wall_shelf",
+    "room_exit",
+    "room_wall_top",
+    "table",
+    "stool",
+    "bed",
+    "counter",
+    "cask",
+    "chest",
+    "pillar",
+    "altar",
+    "anvil",
+    "forge",
+    "pots",
+    "dome_north_west",
+    "dome_north",
+    "dome_north_east",
+    "dome_south_west",
+    "dome_south",
+    "dome_south_east",
 };
 static_assert(std::size(TileNames) == DrawnTiles);
 
@@ -182,7 +250,10 @@ void PaintShore(Canvas& c, unsigned sides) {
         depth = distance - 15;
       } else {
         const int along = (sides & (North | South)) ? x : y;
-        const int across = (sides & North) ? y : (sides & South) ? Last - y : (sides & West) ? x : Last - x;
+        const int across = (sides & North)   ? y
+                           : (sides & South) ? Last - y
+                           : (sides & West)  ? x
+                                             : Last - x;
         depth = 5 - across + (Triangle(along, 10) > 3 ? 1 : 0) - 1;
       }
       PaintShoreline(c, sand, x, y, depth);
@@ -284,8 +355,8 @@ void PaintCactus(Canvas& c) {
 void PaintFlame(Canvas& c, int cx, int bottom, int height, int halfWidth) {
   for (int y = bottom - height; y <= bottom; ++y) {
     const int rise = bottom - y;
-    const int width = std::max(0, halfWidth - rise * halfWidth / std::max(height, 1) +
-                                      (rise < height / 2 ? 1 : 0));
+    const int width = std::max(
+        0, halfWidth - rise * halfWidth / std::max(height, 1) + (rise < height / 2 ? 1 : 0));
     for (int dx = -width; dx <= width; ++dx) {
       const bool core = std::abs(dx) < width - 1 && rise < height * 2 / 3;
       PutPixel(c, cx + dx, y,
@@ -353,7 +424,8 @@ void PaintWell(Canvas& c) {
   for (int a = 0; a < 8; ++a) PutPixel(c, 3 + 2 * a, a % 2 == 0 ? 6 : 16, Grey.first + 1);
   FillEllipse(c, 10, 11, 6, 4, Shadow.first + 1);
   FillEllipse(c, 10, 12, 5, 3, WaterCycleFirst);
-  for (int x = 6; x <= 14; ++x) PutPixel(c, x, 12 + (x % 3 == 0 ? 1 : 0), WaterCycleFirst + (x / 2) % CycleLength);
+  for (int x = 6; x <= 14; ++x)
+    PutPixel(c, x, 12 + (x % 3 == 0 ? 1 : 0), WaterCycleFirst + (x / 2) % CycleLength);
   FillRect(c, 1, 2, 2, 12, Wood.first + 2);
   FillRect(c, 17, 2, 2, 12, Wood.first + 2);
   PaintRail(c, 1, 2, 18, 2);
@@ -376,7 +448,9 @@ void PaintPlaster(Canvas& c, std::uint32_t seed) {
   });
 }
 
-void PaintHouseWall(Canvas& c) { PaintPlaster(c, 21); }
+void PaintHouseWall(Canvas& c) {
+  PaintPlaster(c, 21);
+}
 
 void PaintHouseWindow(Canvas& c) {
   PaintPlaster(c, 22);
@@ -469,10 +543,10 @@ void PaintRoof(Canvas& c, unsigned sides, RoofStyle style = RoofStyle::Terracott
       if (x % 10 == 9 || y % 10 == 9) return static_cast<Byte>(Stone.first + 2);
       return static_cast<Byte>(Stone.first + (HashBelow(x, y, 38, 100) < 15 ? 1 : 0));
     });
-  const RoofColours colours = tiled ? RoofColours{Stone.first + 1, Stone.first, Stone.first + 2,
-                                                  DarkRed.first + 1, Shadow.first + 2}
-                                    : RoofColours{Grey.first + 9, White, Grey.first + 7, Stone.first + 3,
-                                                  Shadow.first + 2};
+  const RoofColours colours =
+      tiled ? RoofColours{Stone.first + 1, Stone.first, Stone.first + 2, DarkRed.first + 1,
+                          Shadow.first + 2}
+            : RoofColours{Grey.first + 9, White, Grey.first + 7, Stone.first + 3, Shadow.first + 2};
   if (sides & North) {
     FillRect(c, 0, 0, CellSize, 3, colours.coping);
     FillRect(c, 0, 0, CellSize, 1, colours.copingLit);
@@ -501,7 +575,8 @@ void PaintAwning(Canvas& c) {
     const int hem = 14 + Triangle(x, 5);
     for (int y = 0; y <= hem; ++y) {
       const int light = y < 3 ? 0 : (y < 10 ? 1 : 2);
-      PutPixel(c, x, y, red ? static_cast<Byte>(Red.first + 2 + light) : (light == 0 ? Pale1 : Pale2));
+      PutPixel(c, x, y,
+               red ? static_cast<Byte>(Red.first + 2 + light) : (light == 0 ? Pale1 : Pale2));
     }
     PutPixel(c, x, hem + 1, Sand.first);
   }
@@ -514,7 +589,10 @@ void PaintFruitStall(Canvas& c) {
   FillRect(c, 0, 13, CellSize, 5, Wood.first + 1);
   for (int x = 0; x < CellSize; x += 5) FillRect(c, x, 13, 1, 5, Wood.first);
   FillRect(c, 0, 18, CellSize, 2, Sand.first);
-  constexpr struct { int x, y; Ramp ramp; } Fruit[] = {
+  constexpr struct {
+    int x, y;
+    Ramp ramp;
+  } Fruit[] = {
       {3, 4, Yellow}, {7, 3, Yellow}, {5, 8, Yellow}, {12, 4, Red},
       {16, 3, Red},   {14, 8, Red},   {10, 9, Green}, {17, 9, Purple},
   };
@@ -608,10 +686,13 @@ void PaintRoomWallShelf(Canvas& c) {
     FillRect(c, 1, shelf, 18, 1, Wood.first + 4);
     FillRect(c, 1, shelf + 1, 18, 1, Wood.first);
   }
-  constexpr struct { int x, width, height; Ramp ramp; } Upper[] = {
-      {2, 3, 4, Red}, {6, 2, 5, Cyan}, {9, 3, 3, Yellow}, {13, 4, 4, Purple}};
-  for (const auto& item : Upper) PaintRound(c, item.x + item.width / 2, 8 - item.height / 2,
-                                            item.width / 2, item.height / 2, item.ramp);
+  constexpr struct {
+    int x, width, height;
+    Ramp ramp;
+  } Upper[] = {{2, 3, 4, Red}, {6, 2, 5, Cyan}, {9, 3, 3, Yellow}, {13, 4, 4, Purple}};
+  for (const auto& item : Upper)
+    PaintRound(c, item.x + item.width / 2, 8 - item.height / 2, item.width / 2, item.height / 2,
+               item.ramp);
   constexpr Ramp Books[] = {Green, Blue, Purple, Red, Steel};
   for (int b = 0; b < 10; ++b)
     FillRect(c, 2 + b * 2, 10 + b % 2, 2, 4 - b % 2, Books[b % 5].At(128 + (b % 2) * 80));
@@ -741,7 +822,9 @@ void PaintForge(Canvas& c) {
   FillRect(c, 3, 7, 14, 7, Shadow.first);
   for (int x = 4; x < 16; ++x)
     for (int y = 10; y < 14; ++y)
-      PutPixel(c, x, y, (x + y) % 3 == 0 ? Red.first + 4 : static_cast<Byte>(FireCycleFirst + (x + y) % CycleLength));
+      PutPixel(c, x, y,
+               (x + y) % 3 == 0 ? Red.first + 4
+                                : static_cast<Byte>(FireCycleFirst + (x + y) % CycleLength));
   PaintFlame(c, 10, 10, 5, 4);
 }
 
@@ -776,7 +859,10 @@ Canvas DrawDome() {
       if (!InEllipse(dx, dy, Rx, Ry)) continue;
       // Lit from the upper left: white on that shoulder, steel blue in the shade.
       const int light = 200 - dx * 120 / Rx + dy * 40 / Ry;
-      Byte value = light > 210 ? White : light > 160 ? Pale2 : light > 110 ? Pale1 : Steel.At(light * 2);
+      Byte value = light > 210   ? White
+                   : light > 160 ? Pale2
+                   : light > 110 ? Pale1
+                                 : Steel.At(light * 2);
       if ((dx + 100) % 8 == 0 && light < 200) value = Steel.first + 2;  // ribs
       PutPixel(dome, x, y, value);
     }
@@ -796,14 +882,26 @@ void PaintDomePart(Canvas& c, int part) {
 
 using Painter = void (*)(Canvas&);
 void PaintVoid(Canvas&) {}
-void PaintSandPlain(Canvas& c) { PaintSand(c); }
-void PaintGrassPlain(Canvas& c) { PaintGrass(c); }
-void PaintRoomWallPlain(Canvas& c) { PaintRoomWall(c); }
+void PaintSandPlain(Canvas& c) {
+  PaintSand(c);
+}
+void PaintGrassPlain(Canvas& c) {
+  PaintGrass(c);
+}
+void PaintRoomWallPlain(Canvas& c) {
+  PaintRoomWall(c);
+}
 
 constexpr Painter Painters[] = {
     PaintVoid,
-    PaintSandPlain, PaintPebbles, PaintRipples, PaintDune, PaintPath, PaintFlagstones,
-    PaintGrassPlain, PaintTufts,
+    PaintSandPlain,
+    PaintPebbles,
+    PaintRipples,
+    PaintDune,
+    PaintPath,
+    PaintFlagstones,
+    PaintGrassPlain,
+    PaintTufts,
     PaintWater,
     [](Canvas& c) { PaintShore(c, North | West); },
     [](Canvas& c) { PaintShore(c, North); },
@@ -817,9 +915,22 @@ constexpr Painter Painters[] = {
     [](Canvas& c) { PaintInsideShore(c, North | East); },
     [](Canvas& c) { PaintInsideShore(c, South | West); },
     [](Canvas& c) { PaintInsideShore(c, South | East); },
-    PaintPalm, PaintBush, PaintRock, PaintSmallRocks, PaintCactus, PaintBrazier, PaintTorchPost,
-    PaintFenceAcross, PaintFenceDown, PaintFencePost, PaintWell,
-    PaintHouseWall, PaintHouseWindow, PaintHouseWallTorch, PaintDoorPlanks, PaintDoorTemple,
+    PaintPalm,
+    PaintBush,
+    PaintRock,
+    PaintSmallRocks,
+    PaintCactus,
+    PaintBrazier,
+    PaintTorchPost,
+    PaintFenceAcross,
+    PaintFenceDown,
+    PaintFencePost,
+    PaintWell,
+    PaintHouseWall,
+    PaintHouseWindow,
+    PaintHouseWallTorch,
+    PaintDoorPlanks,
+    PaintDoorTemple,
     PaintDoorCurtain,
     [](Canvas& c) { PaintRoof(c, North | West); },
     [](Canvas& c) { PaintRoof(c, North); },
@@ -839,20 +950,43 @@ constexpr Painter Painters[] = {
     [](Canvas& c) { PaintRoof(c, South | West, RoofStyle::Whitewash); },
     [](Canvas& c) { PaintRoof(c, South, RoofStyle::Whitewash); },
     [](Canvas& c) { PaintRoof(c, South | East, RoofStyle::Whitewash); },
-    PaintAwning, PaintFruitStall, PaintBarrel, PaintCrate,
-    PaintFloorPlanks, PaintFloorStone, PaintRug, PaintRoomWallPlain, PaintRoomWallTorch,
-    PaintRoomWallShelf, PaintRoomExit, PaintRoomWallTop,
-    PaintTable, PaintStool, PaintBed, PaintCounter, PaintCask, PaintChest, PaintPillar,
-    PaintAltar, PaintAnvil, PaintForge, PaintPots,
-    [](Canvas& c) { PaintDomePart(c, 0); }, [](Canvas& c) { PaintDomePart(c, 1); },
-    [](Canvas& c) { PaintDomePart(c, 2); }, [](Canvas& c) { PaintDomePart(c, 3); },
-    [](Canvas& c) { PaintDomePart(c, 4); }, [](Canvas& c) { PaintDomePart(c, 5); },
+    PaintAwning,
+    PaintFruitStall,
+    PaintBarrel,
+    PaintCrate,
+    PaintFloorPlanks,
+    PaintFloorStone,
+    PaintRug,
+    PaintRoomWallPlain,
+    PaintRoomWallTorch,
+    PaintRoomWallShelf,
+    PaintRoomExit,
+    PaintRoomWallTop,
+    PaintTable,
+    PaintStool,
+    PaintBed,
+    PaintCounter,
+    PaintCask,
+    PaintChest,
+    PaintPillar,
+    PaintAltar,
+    PaintAnvil,
+    PaintForge,
+    PaintPots,
+    [](Canvas& c) { PaintDomePart(c, 0); },
+    [](Canvas& c) { PaintDomePart(c, 1); },
+    [](Canvas& c) { PaintDomePart(c, 2); },
+    [](Canvas& c) { PaintDomePart(c, 3); },
+    [](Canvas& c) { PaintDomePart(c, 4); },
+    [](Canvas& c) { PaintDomePart(c, 5); },
 };
 static_assert(std::size(Painters) == DrawnTiles);
 
 }  // namespace
 
-std::string_view TileName(Tile tile) { return TileNames[static_cast<std::size_t>(tile)]; }
+std::string_view TileName(Tile tile) {
+  return TileNames[static_cast<std::size_t>(tile)];
+}
 
 std::optional<Tile> TileByName(std::string_view name) {
   for (std::size_t i = 0; i < DrawnTiles; ++i)
@@ -878,7 +1012,8 @@ Tile ShoreFor(Neighbours land) {
 
 Tile RoofFor(Tile middle, Neighbours outside) {
   // The nine pieces of a roof run north-west to south-east after its first.
-  const Byte first = static_cast<Byte>(middle == Tile::FlatRoofMiddle ? Tile::FlatRoofNorthWest : Tile::RoofNorthWest);
+  const Byte first = static_cast<Byte>(middle == Tile::FlatRoofMiddle ? Tile::FlatRoofNorthWest
+                                                                      : Tile::RoofNorthWest);
   const int row = outside.north ? 0 : outside.south ? 2 : 1;
   const int column = outside.west ? 0 : outside.east ? 2 : 1;
   return static_cast<Tile>(first + row * 3 + column);
@@ -891,7 +1026,9 @@ bool SameRoof(Tile middle, Tile tile) {
   return tile >= Tile::RoofNorthWest && tile <= Tile::RoofSouthEast;
 }
 
-bool IsWaterTile(Tile tile) { return tile >= Tile::Water && tile <= Tile::ShoreInsideSouthEast; }
+bool IsWaterTile(Tile tile) {
+  return tile >= Tile::Water && tile <= Tile::ShoreInsideSouthEast;
+}
 
 Picture DrawTile(Tile tile) {
   Canvas canvas = MakeCanvas(CellSize, CellSize);

@@ -51,7 +51,8 @@ std::optional<Byte> Attribute(const std::vector<std::string_view>& words, std::s
   if (words.size() == first + 1 && words[first] == "blocked") return AttributeBlocked;
   if (words.size() != first + 2) return std::nullopt;
   const std::optional<int> code = Number(words[first + 1]);
-  if (!code || *code < FirstDoorCode || *code > LastDoorCode || !IsDoorCode(static_cast<Byte>(*code)))
+  if (!code || *code < FirstDoorCode || *code > LastDoorCode ||
+      !IsDoorCode(static_cast<Byte>(*code)))
     return std::nullopt;
   if (words[first] == "door") return static_cast<Byte>(*code);
   if (words[first] == "marker") return static_cast<Byte>(*code + 1);
@@ -110,7 +111,8 @@ class Reader {
     const std::optional<Tile> tile = TileByName(words[2]);
     if (!tile) return Fail(number, "no tile is called \"" + std::string(words[2]) + "\"");
     const std::optional<Byte> attribute = Attribute(words, 3);
-    if (!attribute) return Fail(number, "the attribute is walk, blocked, door N or marker N (N even, 2..30)");
+    if (!attribute)
+      return Fail(number, "the attribute is walk, blocked, door N or marker N (N even, 2..30)");
     Cell& cell = legend_[static_cast<unsigned char>(words[1][0])];
     if (cell.defined) return Fail(number, Quoted(words[1][0]) + " is in the legend twice");
     cell = Cell{static_cast<Byte>(*tile), *attribute, true};
@@ -122,8 +124,7 @@ class Reader {
       return Fail(number, "the grid runs past the map's 180 x 180 cells");
     for (std::size_t i = 0; i < line.size(); ++i) {
       const Cell& cell = legend_[static_cast<unsigned char>(line[i])];
-      if (!cell.defined)
-        return Fail(number, Quoted(line[i]) + " is not in the legend");
+      if (!cell.defined) return Fail(number, Quoted(line[i]) + " is not in the legend");
       const std::size_t at = MapOffset(blockColumn_ + int(i), nextRow_);
       if (written_[at]) return Fail(number, "this row overlaps cells another block wrote");
       written_[at] = true;
@@ -162,8 +163,14 @@ class Reader {
           if (c < 0 || r < 0 || c >= MapSide || r >= MapSide) return true;
           return !SameRoof(middle, static_cast<Tile>(before[MapOffset(c, r)]));
         };
-        const Neighbours around{outside(column, row - 1), outside(column, row + 1), outside(column + 1, row),
-                                outside(column - 1, row), false, false, false, false};
+        const Neighbours around{outside(column, row - 1),
+                                outside(column, row + 1),
+                                outside(column + 1, row),
+                                outside(column - 1, row),
+                                false,
+                                false,
+                                false,
+                                false};
         map_.tiles[MapOffset(column, row)] = static_cast<Byte>(RoofFor(middle, around));
       }
   }
@@ -179,8 +186,9 @@ class Reader {
     for (int column = 0; column < MapSide; ++column)
       for (int row = 0; row < MapSide; ++row) {
         if (static_cast<Tile>(before[MapOffset(column, row)]) != Tile::Water) continue;
-        const Neighbours around{land(column, row - 1),     land(column, row + 1),     land(column + 1, row),
-                                land(column - 1, row),     land(column - 1, row - 1), land(column + 1, row - 1),
+        const Neighbours around{land(column, row - 1),     land(column, row + 1),
+                                land(column + 1, row),     land(column - 1, row),
+                                land(column - 1, row - 1), land(column + 1, row - 1),
                                 land(column - 1, row + 1), land(column + 1, row + 1)};
         map_.tiles[MapOffset(column, row)] = static_cast<Byte>(ShoreFor(around));
       }

@@ -1,6 +1,7 @@
 // The data pack as the game opens it: names, sizes, determinism, and the
 // palettes and pixels of the full-screen images and panels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <map>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include "data_pack.h"
 #include "image_palette.h"
@@ -22,10 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, std::size_t> ExpectedSizes = {
-    {"pelkfin0.Btm", 64769}, {"icebk.Btm", 64769},   {"Oxlit.Btm", 64769},    {"grid.Btm", 64769},
-    {"wrpbk2.Btm", 64769},   {"oasis01.btm", 64769}, {"tavrstat.btm", 64769}, {"map.btm", 64769},
-    {"LGB.GRD", 6600},       {"PopTxtBk.Grd", 18600}, {"OverLay.Grd", 35200}, {"CL7X9.Fnt", 5985},
-    {"CL7X8.Fnt", 5320},     {"BW26X22.Fnt", 54340}, {"rain.spr", 4800},      {"tavrin.Spr", 4800},
+    {"pelkfin0.Btm", 64769}, {"icebk.Btm", 64769},    {"Oxlit.Btm", 64769},    {"grid.Btm", 64769},
+    {"wrpbk2.Btm", 64769},   {"oasis01.btm", 64769},  {"tavrstat.btm", 64769}, {"map.btm", 64769},
+    {"LGB.GRD", 6600},       {"PopTxtBk.Grd", 18600}, {"OverLay.Grd", 35200},  {"CL7X9.Fnt", 5985},
+    {"CL7X8.Fnt", 5320},     {"BW26X22.Fnt", 54340},  {"rain.spr", 4800},      {"tavrin.Spr", 4800},
     {"newtown.map", 64800},  {"destown.set", 102400},
 };
 
@@ -35,7 +34,8 @@ Bytes ReadWhole(const fs::path& path) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("tourdata_test_" + std::to_string(::getpid()) + "_" + name);
+  const fs::path folder =
+      fs::temp_directory_path() / ("tourdata_test_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(folder);
   return folder;
 }
@@ -49,7 +49,8 @@ TEST(DataPack, ToolWritesEveryFileWithItsSizeAndTheSameBytesEveryRun) {
   ASSERT_EQ(RunTool(first.string()), 0);
   ASSERT_EQ(RunTool(second.string()), 0);
   std::set<std::string> written;
-  for (const auto& entry : fs::directory_iterator(first)) written.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(first))
+    written.insert(entry.path().filename().string());
   std::set<std::string> expected;
   for (const auto& [name, size] : ExpectedSizes) expected.insert(name);
   EXPECT_EQ(written, expected);
@@ -67,8 +68,9 @@ TEST(DataPack, ToolRejectsAMissingFolderArgumentAndWritesSheets) {
   EXPECT_NE(RunTool("--sheets"), 0);
   const fs::path sheets = FreshFolder("sheets");
   ASSERT_EQ(RunTool("--sheets " + sheets.string()), 0);
-  std::set<std::string> expected = {"tiles.png", "hero_and_rain.png", "panels.png", "fonts.png", "map.png",
-                                    "walk_view.png", "screen_walk.png", "screen_main_menu.png"};
+  std::set<std::string> expected = {
+      "tiles.png", "hero_and_rain.png", "panels.png",      "fonts.png",
+      "map.png",   "walk_view.png",     "screen_walk.png", "screen_main_menu.png"};
   for (const auto& [name, size] : ExpectedSizes)
     if (size == 64769) expected.insert("image_" + name + ".png");
   for (const std::string& name : expected) {
@@ -82,14 +84,16 @@ TEST(DataPack, ToolRejectsAMissingFolderArgumentAndWritesSheets) {
 TEST(Images, PalettesHoldSixBitComponentsAndPixelsLeaveTheScreensTextEntries) {
   for (const DataFile& file : BuildDataPack()) {
     if (file.bytes.size() != ImageFileBytes) continue;
-    for (std::size_t i = 0; i < PaletteBytes; ++i) ASSERT_LE(file.bytes[i], 63) << file.name << " byte " << i;
+    for (std::size_t i = 0; i < PaletteBytes; ++i)
+      ASSERT_LE(file.bytes[i], 63) << file.name << " byte " << i;
   }
   for (ScreenImage image : AllScreenImages) {
     const FullScreenImage drawn = DrawImage(image);
     std::set<Byte> used(drawn.pixels.pixels.begin(), drawn.pixels.pixels.end());
     for (Byte entry : used)
       EXPECT_FALSE(IsScreenTextEntry(image, entry))
-          << ImageFileName(image) << " draws in entry " << int(entry) << ", which its screen overwrites";
+          << ImageFileName(image) << " draws in entry " << int(entry)
+          << ", which its screen overwrites";
     // A picture, not a flat field: many colours in use.
     EXPECT_GT(used.size(), 24u) << ImageFileName(image);
   }
@@ -110,7 +114,8 @@ TEST(Images, CyclingMenuPicturesUseASmoothClosedRampAbove127) {
     EXPECT_LE(biggestStep, 3) << ImageFileName(image);
     EXPECT_GE(lightest - darkest, 8) << ImageFileName(image) << " has nothing to cycle";
     const Canvas& pixels = DrawImage(image).pixels;
-    const auto cycling = std::count_if(pixels.pixels.begin(), pixels.pixels.end(), [](Byte v) { return v >= 128; });
+    const auto cycling =
+        std::count_if(pixels.pixels.begin(), pixels.pixels.end(), [](Byte v) { return v >= 128; });
     EXPECT_GT(cycling, std::ptrdiff_t(ScreenBytes / 4)) << ImageFileName(image) << " barely flows";
   }
 }
@@ -141,7 +146,8 @@ TEST(Panels, DrawOnlyInTheEntriesTheirScreensSet) {
   for (const DataFile& file : BuildDataPack())
     for (const Case& c : cases) {
       if (file.name != c.name) continue;
-      for (Byte value : file.bytes) ASSERT_TRUE(c.allowed.count(value)) << c.name << " uses " << int(value);
+      for (Byte value : file.bytes)
+        ASSERT_TRUE(c.allowed.count(value)) << c.name << " uses " << int(value);
     }
 }
 

@@ -58,10 +58,12 @@ TEST(Fonts, EveryGlyphButTheSpaceIsInkedWithinTheFontsValues) {
     for (int glyph = 1; glyph < 95; ++glyph) {
       const GlyphInk ink = InkOf(file, font, glyph);
       EXPECT_GT(ink.pixels, 0) << font.name << " '" << char(32 + glyph) << "'";
-      for (int value : ink.values) EXPECT_LE(value, font.maxValue) << font.name << " '" << char(32 + glyph) << "'";
+      for (int value : ink.values)
+        EXPECT_LE(value, font.maxValue) << font.name << " '" << char(32 + glyph) << "'";
       allValues.insert(ink.values.begin(), ink.values.end());
     }
-    EXPECT_EQ(int(allValues.size()), font.maxValue) << font.name << " leaves part of its ramp unused";
+    EXPECT_EQ(int(allValues.size()), font.maxValue)
+        << font.name << " leaves part of its ramp unused";
   }
 }
 
@@ -71,7 +73,8 @@ TEST(Fonts, SmallFaceDrawsEveryGlyphMainlyInValueOne) {
   for (int glyph = 1; glyph < 95; ++glyph) {
     std::array<int, 4> counts{};
     const std::size_t record = std::size_t(glyph * font.width * font.height);
-    for (std::size_t i = 0; i < std::size_t(font.width * font.height); ++i) ++counts[file.at(record + i) & 3];
+    for (std::size_t i = 0; i < std::size_t(font.width * font.height); ++i)
+      ++counts[file.at(record + i) & 3];
     // Values 1 and 2 are the letter itself (3 its shadow): 1 carries it.
     EXPECT_GT(counts[1], 0) << char(32 + glyph);
     EXPECT_GE(counts[1], counts[2]) << char(32 + glyph);

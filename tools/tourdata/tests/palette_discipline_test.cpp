@@ -29,7 +29,8 @@ TEST(PaletteDiscipline, TilesHeroRainAndOverlayKeepToTheSteadyEntries) {
     std::set<int> stray;
     for (Byte value : bytes)
       if (!SteadyInTheWalk(value)) stray.insert(value);
-    EXPECT_TRUE(stray.empty()) << name << " uses " << stray.size() << " entries the walk rewrites, first "
+    EXPECT_TRUE(stray.empty()) << name << " uses " << stray.size()
+                               << " entries the walk rewrites, first "
                                << (stray.empty() ? 0 : *stray.begin());
   }
 }
@@ -59,7 +60,8 @@ TEST(Sprites, HeroStandsInSeeThroughColourWithADistinctStrideEachWay) {
     }
   }
   auto same = [&](std::size_t a, std::size_t b) {
-    return std::equal(hero.begin() + std::ptrdiff_t(a * 400), hero.begin() + std::ptrdiff_t(a * 400 + 400),
+    return std::equal(hero.begin() + std::ptrdiff_t(a * 400),
+                      hero.begin() + std::ptrdiff_t(a * 400 + 400),
                       hero.begin() + std::ptrdiff_t(b * 400));
   };
   for (std::size_t facing = 0; facing < 4; ++facing) {
@@ -68,7 +70,8 @@ TEST(Sprites, HeroStandsInSeeThroughColourWithADistinctStrideEachWay) {
     EXPECT_FALSE(same(stride2, stand)) << "facing " << facing;
     EXPECT_FALSE(same(stride1, stride2)) << "facing " << facing;
     for (std::size_t other = facing + 1; other < 4; ++other)
-      EXPECT_FALSE(same(stand, other * 3 + 1)) << "facings " << facing << " and " << other << " look alike";
+      EXPECT_FALSE(same(stand, other * 3 + 1))
+          << "facings " << facing << " and " << other << " look alike";
   }
 }
 
@@ -86,17 +89,21 @@ TEST(Sprites, RainHasASplashThenElevenStreaks) {
 
 TEST(WalkPaletteMirror, MatchesTheColoursTheWalkSets) {
   // A few entries from each kind of range, as the display shows them.
-  struct Case { int entry; Rgb colour; };
+  struct Case {
+    int entry;
+    Rgb colour;
+  };
   const Case cases[] = {
-      {1, {13, 7, 1}},      {9, {37, 23, 9}},    {18, {0, 41, 18}},   {19, {3, 43, 19}},
-      {20, {40, 50, 60}},   {23, {16, 29, 36}},  {64, {17, 17, 17}},  {73, {53, 53, 53}},
-      {83, {9, 61, 9}},     {108, {42, 4, 4}},   {110, {10, 10, 13}}, {113, {63, 63, 63}},
-      {123, {55, 59, 8}},   {133, {34, 16, 38}}, {164, {50, 46, 36}}, {168, {42, 26, 12}},
-      {173, {8, 20, 16}},   {179, {46, 10, 10}}, {183, {51, 13, 12}}, {186, {9, 9, 45}},
-      {174, {0, 0, 0}},     {200, {0, 0, 0}},    {50, {0, 0, 0}},
+      {1, {13, 7, 1}},    {9, {37, 23, 9}},    {18, {0, 41, 18}},   {19, {3, 43, 19}},
+      {20, {40, 50, 60}}, {23, {16, 29, 36}},  {64, {17, 17, 17}},  {73, {53, 53, 53}},
+      {83, {9, 61, 9}},   {108, {42, 4, 4}},   {110, {10, 10, 13}}, {113, {63, 63, 63}},
+      {123, {55, 59, 8}}, {133, {34, 16, 38}}, {164, {50, 46, 36}}, {168, {42, 26, 12}},
+      {173, {8, 20, 16}}, {179, {46, 10, 10}}, {183, {51, 13, 12}}, {186, {9, 9, 45}},
+      {174, {0, 0, 0}},   {200, {0, 0, 0}},    {50, {0, 0, 0}},
   };
   const Palette palette = MirrorWalkPalette();
-  for (const Case& c : cases) EXPECT_EQ(palette[std::size_t(c.entry)], c.colour) << "entry " << c.entry;
+  for (const Case& c : cases)
+    EXPECT_EQ(palette[std::size_t(c.entry)], c.colour) << "entry " << c.entry;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The town's rules, checked on the map file the way the walk moves over it:
 // steps into every cell that is not blocked, and a door sends the hero to its
 // marker at once.
+#include "town_map.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +15,6 @@
 
 #include "data_pack.h"
 #include "tiles.h"
-#include "town_map.h"
 
 namespace tourdata {
 namespace {
@@ -23,7 +24,9 @@ constexpr int Layer = Side * Side;
 
 struct Cell {
   int column, row;
-  friend bool operator<(const Cell& a, const Cell& b) { return a.column != b.column ? a.column < b.column : a.row < b.row; }
+  friend bool operator<(const Cell& a, const Cell& b) {
+    return a.column != b.column ? a.column < b.column : a.row < b.row;
+  }
   friend bool operator==(const Cell& a, const Cell& b) = default;
 };
 constexpr Cell Steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -34,7 +37,9 @@ struct MapFile {
   int Tile(Cell c) const { return bytes.at(std::size_t(c.column * Side + c.row)); }
   int Attribute(Cell c) const { return bytes.at(std::size_t(Layer + c.column * Side + c.row)); }
   static bool IsDoor(int value) { return value >= 2 && value <= 30 && value % 2 == 0; }
-  static bool OnMap(Cell c) { return c.column >= 0 && c.row >= 0 && c.column < Side && c.row < Side; }
+  static bool OnMap(Cell c) {
+    return c.column >= 0 && c.row >= 0 && c.column < Side && c.row < Side;
+  }
 };
 
 MapFile LoadMap() {
@@ -128,7 +133,8 @@ TEST_F(TownMapRules, SixOrMoreDoorsEachWithExactlyOneMarkerAndAllReachable) {
   std::set<int> codes;
   for (int column = 0; column < Side; ++column)
     for (int row = 0; row < Side; ++row)
-      if (MapFile::IsDoor(map_->Attribute({column, row}))) codes.insert(map_->Attribute({column, row}));
+      if (MapFile::IsDoor(map_->Attribute({column, row})))
+        codes.insert(map_->Attribute({column, row}));
   EXPECT_GE(codes.size(), 6u);
   const auto markers = Markers(*map_);
   std::set<int> entered;
@@ -152,8 +158,8 @@ TEST_F(TownMapRules, ArrivingThroughADoorNeverCarriesTheHeroIntoAnotherDoor) {
       if (!walk_->standing.count(from)) continue;
       const Cell onward{marker.column + step.column, marker.row + step.row};
       EXPECT_FALSE(MapFile::IsDoor(map_->Attribute(onward)))
-          << "door at " << door.column << "," << door.row << " leads next to the door at " << onward.column
-          << "," << onward.row;
+          << "door at " << door.column << "," << door.row << " leads next to the door at "
+          << onward.column << "," << onward.row;
     }
   }
 }
@@ -187,7 +193,8 @@ TEST_F(TownMapRules, ShimmeringWaterAndFlickeringFireAreInSight) {
 }
 
 TEST(TownMapText, FaultsNameTheirLine) {
-  const std::string legend = "legend . sand walk\nlegend # void blocked\nlegend D door_planks door 2\n";
+  const std::string legend =
+      "legend . sand walk\nlegend # void blocked\nlegend D door_planks door 2\n";
   struct Case {
     std::string text;
     std::string expected;
@@ -215,13 +222,16 @@ TEST(TownMapText, FaultsNameTheirLine) {
 
 TEST(TownMapText, LaysBlocksDownColumnByColumnAndFillsTheRest) {
   const std::string text =
-      "legend . sand walk\nlegend # void blocked\nlegend D door_planks door 2\nlegend d path marker 2\n"
+      "legend . sand walk\nlegend # void blocked\nlegend D door_planks door 2\nlegend d path "
+      "marker 2\n"
       "fill #\nat 10 20\n.D\n#d\n";
   TownMap map;
   std::string error;
   ASSERT_TRUE(ParseTownMap(text, map, error)) << error;
   const Bytes file = BuildTownMapFile(map);
-  const auto attribute = [&](int column, int row) { return file[std::size_t(Layer + column * Side + row)]; };
+  const auto attribute = [&](int column, int row) {
+    return file[std::size_t(Layer + column * Side + row)];
+  };
   EXPECT_EQ(attribute(10, 20), 0);
   EXPECT_EQ(attribute(11, 20), 2);
   EXPECT_EQ(attribute(10, 21), 1);
@@ -249,25 +259,44 @@ void ExpectTiles(const std::string& text, std::initializer_list<TileCase> cases)
 
 TEST(TownMapText, WaterTakesItsShoreFromTheLandAroundIt) {
   // A pond with its corners cut: outer corners, edges, inside corners, open water.
-  ExpectTiles("legend . sand walk\nlegend ~ water blocked\nfill .\nat 10 10\n"
-              ".~~~.\n~~~~~\n~~~~~\n~~~~~\n.~~~.\n",
-              {{1, 0, Tile::ShoreNorthWest},       {2, 0, Tile::ShoreNorth},           {3, 0, Tile::ShoreNorthEast},
-               {0, 1, Tile::ShoreNorthWest},       {1, 1, Tile::ShoreInsideNorthWest}, {3, 1, Tile::ShoreInsideNorthEast},
-               {0, 2, Tile::ShoreWest},            {2, 2, Tile::Water},                {4, 2, Tile::ShoreEast},
-               {1, 3, Tile::ShoreInsideSouthWest}, {3, 3, Tile::ShoreInsideSouthEast}, {2, 4, Tile::ShoreSouth},
-               {0, 0, Tile::Sand}});
+  ExpectTiles(
+      "legend . sand walk\nlegend ~ water blocked\nfill .\nat 10 10\n"
+      ".~~~.\n~~~~~\n~~~~~\n~~~~~\n.~~~.\n",
+      {{1, 0, Tile::ShoreNorthWest},
+       {2, 0, Tile::ShoreNorth},
+       {3, 0, Tile::ShoreNorthEast},
+       {0, 1, Tile::ShoreNorthWest},
+       {1, 1, Tile::ShoreInsideNorthWest},
+       {3, 1, Tile::ShoreInsideNorthEast},
+       {0, 2, Tile::ShoreWest},
+       {2, 2, Tile::Water},
+       {4, 2, Tile::ShoreEast},
+       {1, 3, Tile::ShoreInsideSouthWest},
+       {3, 3, Tile::ShoreInsideSouthEast},
+       {2, 4, Tile::ShoreSouth},
+       {0, 0, Tile::Sand}});
 }
 
 TEST(TownMapText, RoofsTakeTheirEdgesFromTheirOutline) {
   // Two roofs side by side keep their own edges; a dome inside a flat roof
   // is part of it.
-  ExpectTiles("legend . sand walk\nlegend = roof_middle blocked\nlegend ^ flat_roof_middle blocked\n"
-              "legend @ dome_north blocked\nfill .\nat 10 10\n===^^^\n===^@^\n===^^^\n",
-              {{0, 0, Tile::RoofNorthWest},     {1, 0, Tile::RoofNorth},    {2, 0, Tile::RoofNorthEast},
-               {0, 1, Tile::RoofWest},          {1, 1, Tile::RoofMiddle},   {2, 1, Tile::RoofEast},
-               {0, 2, Tile::RoofSouthWest},     {1, 2, Tile::RoofSouth},    {2, 2, Tile::RoofSouthEast},
-               {3, 0, Tile::FlatRoofNorthWest}, {3, 1, Tile::FlatRoofWest}, {5, 1, Tile::FlatRoofEast},
-               {4, 2, Tile::FlatRoofSouth},     {4, 1, Tile::DomeNorth}});
+  ExpectTiles(
+      "legend . sand walk\nlegend = roof_middle blocked\nlegend ^ flat_roof_middle blocked\n"
+      "legend @ dome_north blocked\nfill .\nat 10 10\n===^^^\n===^@^\n===^^^\n",
+      {{0, 0, Tile::RoofNorthWest},
+       {1, 0, Tile::RoofNorth},
+       {2, 0, Tile::RoofNorthEast},
+       {0, 1, Tile::RoofWest},
+       {1, 1, Tile::RoofMiddle},
+       {2, 1, Tile::RoofEast},
+       {0, 2, Tile::RoofSouthWest},
+       {1, 2, Tile::RoofSouth},
+       {2, 2, Tile::RoofSouthEast},
+       {3, 0, Tile::FlatRoofNorthWest},
+       {3, 1, Tile::FlatRoofWest},
+       {5, 1, Tile::FlatRoofEast},
+       {4, 2, Tile::FlatRoofSouth},
+       {4, 1, Tile::DomeNorth}});
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ using Lookup = std::array<std::uint32_t, 256>;
 // plain loop: here four looked-up words are gathered into one register and stored together,
 // which takes about a quarter off the time of a frame. Same words, same order.
 __attribute__((target("sse4.1"))) inline __m128i FourColours(const Lookup& lookup,
-                                                              std::uint32_t indices) {
+                                                             std::uint32_t indices) {
   __m128i four = _mm_cvtsi32_si128(static_cast<int>(lookup[indices & 0xFF]));
   four = _mm_insert_epi32(four, static_cast<int>(lookup[(indices >> 8) & 0xFF]), 1);
   four = _mm_insert_epi32(four, static_cast<int>(lookup[(indices >> 16) & 0xFF]), 2);

@@ -87,7 +87,9 @@ TEST(GraphicsConversion, WholeFrameMatchesThePlainRuleForEveryIndexAndComponent)
   std::set<int> indicesSeen;
   for (std::size_t i = 0; i < pixels->size(); ++i) {
     const machine::Rgb6 c = colours[(*pixels)[i]];
-    const auto eight = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
+    const auto eight = [](std::uint8_t v) {
+      return static_cast<std::uint32_t>((v << 2) | (v >> 4));
+    };
     const std::uint32_t expected =
         0xFF000000u | eight(c.red) << 16 | eight(c.green) << 8 | eight(c.blue);
     ASSERT_EQ((*out)[i], expected) << "pixel " << i << " index " << int((*pixels)[i]);
