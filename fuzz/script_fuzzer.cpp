@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/host/script/script.h"
 #include "platform/machine/game_port.h"
-#include "script.h"
 
 namespace {
 

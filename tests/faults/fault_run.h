@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "game/start_up.h"
+#include "platform/host/script/script.h"
 #include "platform/machine/bios.h"
 #include "platform/machine/machine.h"
 #include "platform/services/memory.h"
 #include "runner.h"
-#include "script.h"
 #include "support/headless_test.h"
 #include "video/display.h"
 

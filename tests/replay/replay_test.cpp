@@ -19,9 +19,9 @@
 
 #include "game/start_up.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/script/script.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
-#include "script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "script.h"
+#include "platform/host/script/script.h"
 
 namespace tourrun {
 

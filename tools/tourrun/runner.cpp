@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/host/script/typematic.h"
 #include "platform/machine/machine.h"
 #include "snapshot.h"
-#include "typematic.h"
 
 namespace tourrun {
 

@@ -11,7 +11,7 @@
 
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
-#include "script.h"
+#include "platform/host/script/script.h"
 
 namespace tourrun {
 

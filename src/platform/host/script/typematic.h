@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "script.h"
+#include "platform/host/script/script.h"
 
 namespace tourrun {
 

@@ -1,4 +1,4 @@
-#include "typematic.h"
+#include "platform/host/script/typematic.h"
 
 #include <algorithm>
 #include <optional>

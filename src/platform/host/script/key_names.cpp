@@ -1,4 +1,4 @@
-#include "key_names.h"
+#include "platform/host/script/key_names.h"
 
 #include <array>
 #include <cctype>

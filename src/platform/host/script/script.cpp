@@ -1,4 +1,4 @@
-#include "script.h"
+#include "platform/host/script/script.h"
 
 #include <array>
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "key_names.h"
+#include "platform/host/script/key_names.h"
 #include "platform/machine/clock.h"
 
 namespace tourrun {
