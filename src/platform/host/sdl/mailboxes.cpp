@@ -77,7 +77,7 @@ void InputMailbox::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 
 FrameMailbox::FrameMailbox(std::function<void()> onFresh) : onFresh_(std::move(onFresh)) {}
 
-void FrameMailbox::Publish(const Frame& frame) {
+void FrameMailbox::Publish(const frames::Frame& frame) {
   bool wasFresh = false;
   {
     std::lock_guard lock(mutex_);
@@ -87,7 +87,7 @@ void FrameMailbox::Publish(const Frame& frame) {
   if (!wasFresh && onFresh_) onFresh_();
 }
 
-bool FrameMailbox::TakeNewest(Frame& frame) {
+bool FrameMailbox::TakeNewest(frames::Frame& frame) {
   std::lock_guard lock(mutex_);
   if (!fresh_) return false;
   frame = *slot_;

@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/controller_map.h"
-#include "platform/host/sdl/frame.h"
 
 namespace machine {
 class Machine;
@@ -62,14 +62,14 @@ class FrameMailbox {
   // window hears of it once however many frames follow before it takes one.
   explicit FrameMailbox(std::function<void()> onFresh = {});
 
-  void Publish(const Frame& frame);
+  void Publish(const frames::Frame& frame);
   // Copies the newest frame into `frame` if there is one not yet taken.
-  bool TakeNewest(Frame& frame);
+  bool TakeNewest(frames::Frame& frame);
 
  private:
   std::function<void()> onFresh_;
   std::mutex mutex_;
-  std::unique_ptr<Frame> slot_ = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> slot_ = std::make_unique<frames::Frame>();
   bool fresh_ = false;
 };
 

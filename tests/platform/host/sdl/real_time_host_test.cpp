@@ -122,7 +122,7 @@ class RealTime : public ::testing::Test {
 
   // The window's part: take each frame as its notice comes.
   std::atomic<int> published{0};
-  std::unique_ptr<Frame> taken = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> taken = std::make_unique<frames::Frame>();
   InputMailbox input;
   FrameMailbox frames{[this] {
     if (frames.TakeNewest(*taken)) ++published;
@@ -188,7 +188,7 @@ TEST_F(RealTime, AFrameIsPublishedOnlyWhenTheDisplayChanged) {
   EXPECT_GE(settled, 1);
   EXPECT_EQ(still, settled);
   EXPECT_EQ(changed, settled + 1);
-  EXPECT_EQ(taken->mode, DisplayMode::Graphics);
+  EXPECT_EQ(taken->mode, frames::DisplayMode::Graphics);
   EXPECT_EQ(taken->pixels[100], 7);
   EXPECT_FALSE(frames.TakeNewest(*taken));
 }
