@@ -75,9 +75,11 @@ wait 2 s
   AtMark("first_prompt_b_held", [&](machine::Machine&) { linesFirst = ConsoleLines().size(); });
   AtMark("second_prompt_b_held", [&](machine::Machine&) { linesSecond = ConsoleLines().size(); });
   int bPresent = -1;
+  std::vector<int> counts;
   bool presentsShown = false;
   AtMark("presents_b_pushed", [&](machine::Machine& m) {
     bPresent = StickB.Present;
+    counts = {StickA.X, StickA.Y, StickB.X, StickB.Y};
     presentsShown = m.vga().Mode() == 0x13 && !DacIsBlack(m) && LitItems(m, 3).empty();
   });
   std::vector<std::vector<int>> lit;
@@ -101,6 +103,7 @@ wait 2 s
   EXPECT_EQ(linesFirst, 8u) << "stick B's first button is not stick A's first";
   EXPECT_EQ(linesSecond, 10u) << "stick B's second button is not stick A's second";
   EXPECT_EQ(bPresent, 1) << "stick B is read with stick A";
+  EXPECT_EQ(counts, (std::vector<int>{550, 550, 1100, 1100})) << "and kept apart from it";
   EXPECT_TRUE(presentsShown) << "stick B pushed to a corner is no input";
   EXPECT_EQ(lit, (std::vector<std::vector<int>>{{0}, {0}, {1}, {1}}))
       << "stick B pushed down does not move the selection; its first button confirms nothing";
