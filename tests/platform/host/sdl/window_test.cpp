@@ -139,9 +139,13 @@ int virtualPad = -1;
 
 // SDL's virtual controller. SDL passes on a controller's presses only while a window of the
 // program has the focus, which no window of the dummy driver ever has, unless told otherwise.
-int AttachVirtualController() {
+// The joystick subsystem must be up (InitJoysticks) before the window starts.
+bool InitJoysticks() {
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;
+  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+int AttachVirtualController() {
   SDL_VirtualJoystickDesc pad{};
   pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -150,8 +154,19 @@ int AttachVirtualController() {
   return SDL_JoystickAttachVirtualEx(&pad);
 }
 
+// Device indices move down as devices before them go, so the one to detach is found by its
+// instance.
+void DetachVirtualController(SDL_Joystick* opened) {
+  const SDL_JoystickID id = SDL_JoystickInstanceID(opened);
+  SDL_JoystickClose(opened);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+}
+
 TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   // Connected before the program starts.
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
   virtualPad = AttachVirtualController();
   ASSERT_GE(virtualPad, 0) << SDL_GetError();
   stickSeen = {};
@@ -189,6 +204,7 @@ struct SecondSeen {
 int secondPad = -1;
 
 TEST_F(Window, ASecondControllerPluggedInWhileRunningIsStickB) {
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
   virtualPad = AttachVirtualController();
   ASSERT_GE(virtualPad, 0) << SDL_GetError();
   secondSeen = {};
@@ -213,13 +229,11 @@ TEST_F(Window, ASecondControllerPluggedInWhileRunningIsStickB) {
          secondSeen.bsOtherButtonsDriveNoLine =
              HaltUntil([] { return (machine::In8(machine::kGamePort) & 0xF0) == 0x70; });
          // The first one gone, the second is stick A, and stick B is unplugged.
-         SDL_JoystickClose(first);
-         SDL_JoystickDetachVirtual(virtualPad);
+         DetachVirtualController(first);
          secondSeen.bIsStickAWhenAlone = HaltUntil([] { return StickACountX() == 1100; });
          secondSeen.bUnplugged = StickBCountX() == kNoStick;
-         SDL_JoystickClose(second);
-         SDL_JoystickDetachVirtual(secondPad);
-         return 0;
+         DetachVirtualController(second);
+         return HaltUntil([] { return StickACountX() == kNoStick; }) ? 0 : 2;
        }});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(secondSeen.bAtStart, kNoStick) << "one controller: no stick B";
