@@ -305,12 +305,11 @@ TEST(TourrunEndState, HeldAndMashedKeysNeverWaitInTheFirmwareBuffer) {
   CopyDataPack();
   std::string script = "press Down\nwait 2 s\nrelease Down\n";  // held through the presents
   script += kToTheMainMenu;
-  script += "press Down\nwait 1200 ms\nrelease Down\nwait 300 ms\n";
+  script += "press A\nwait 1200 ms\nrelease A\nwait 300 ms\n";  // no menu key, "Enter Game" lit
   for (int i = 0; i < 20; ++i)
     script +=
         "press A\npress S\nrelease A\npress D\nrelease S\n"
         "wait 1 frames\nrelease D\n";
-  script += "tap Up\nwait 500 ms\n";
   script += kIntoTheWalk;
   script += "wait 3 s\npress Right\npress Up\nwait 2 s\nrelease Up\npress Space\n";
   for (int i = 0; i < 30; ++i) script += "tap Q\ntap W\ntap 1\n";
@@ -319,6 +318,7 @@ TEST(TourrunEndState, HeldAndMashedKeysNeverWaitInTheFirmwareBuffer) {
       "tap Up\nwait 500 ms\ntap Enter\nwait 2 s\n";
   const Outcome outcome = RunTourrun({"--script", "-", "--end-state", "end.txt"}, script);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "the program ended after the script's last line";
   EXPECT_EQ(Lines(outcome.out).back(), "That was fun!");
   EndState state = ReadEndState("end.txt");
   EXPECT_EQ(state["keyboard_greatest_fill"], "0");
