@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/front_end_script.h"
@@ -65,6 +66,13 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   outcome.out = ReadText("stdout.txt");
   outcome.err = ReadText("stderr.txt");
   return outcome;
+}
+
+std::string Repeated(std::string_view line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += line;
+  return text;
 }
 
 std::vector<std::string> ConsoleOfSpeed(const char* speed, const std::string& last) {
@@ -126,6 +134,17 @@ TEST(Tourrun, TimeLimitEndsTheProgramWithStatus124) {
   EXPECT_NE(outcome.err.find("time limit"), std::string::npos) << outcome.err;
 }
 
+TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
+  ScratchDirectory directory;
+  tour::testing::WriteBlankFonts(directory);
+  for (const char* limit : {"3600", "1000000000"}) {
+    const Outcome outcome =
+        RunTourrun({"--script", "-", "--max-seconds", limit}, "press A\nwait 1 s\nquit\n");
+    EXPECT_EQ(outcome.status, 0) << limit;
+    EXPECT_EQ(outcome.err, "") << limit;
+  }
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
@@ -144,6 +163,10 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--speed"}, "", "--speed"},
       {{"--max-seconds", "soon"}, "", "--max-seconds"},
       {{"--snap-dir", "stdin.txt"}, "", "stdin.txt"},
+      // Too large to be a script: refused once seen, without reading it all.
+      {{"--script", "/dev/zero"}, "", "'/dev/zero': line 1 is longer than 4096 bytes"},
+      {{"--script", "-"}, "quit\n" + std::string(4097, ' '), "line 2 is longer than 4096"},
+      {{"--script", "-"}, Repeated("wait 0 ms\n", 1'700'000), "longer than 16777216 bytes"},
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
