@@ -2,6 +2,7 @@
 // error, and an exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +39,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs tourrun in the current working directory with `input` on its standard input.
-Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "") {
+// The address space a tourrun process gets where a test bounds it: a few times what a run
+// needs. Not under AddressSanitizer, whose shadow memory alone is far larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kBoundedAddressSpace = RLIM_INFINITY;
+#else
+constexpr rlim_t kBoundedAddressSpace = 256 << 20;
+#endif
+
+// Runs tourrun in the current working directory with `input` on its standard input, in an
+// address space of `addressSpace` bytes.
+Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "",
+                   rlim_t addressSpace = RLIM_INFINITY) {
   { std::ofstream("stdin.txt", std::ios::binary) << input; }
   std::vector<char*> argv;
   std::string program = TOURRUN_PATH;
@@ -51,7 +62,8 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
     const int in = open("stdin.txt", O_RDONLY);
     const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
+    const rlimit limit{addressSpace, addressSpace};
+    if (in < 0 || out < 0 || err < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -170,7 +182,7 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    const Outcome outcome = RunTourrun(c.arguments, c.script);
+    const Outcome outcome = RunTourrun(c.arguments, c.script, kBoundedAddressSpace);
     EXPECT_EQ(outcome.status, 2) << c.named;
     EXPECT_EQ(outcome.out, "") << c.named;
     const std::vector<std::string> lines = Lines(outcome.err);
