@@ -1,6 +1,5 @@
 // tourrun: runs the program on the headless host, scripted, in virtual time. Standard output
 // is exactly the program's console; tourrun's own messages go to standard error.
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,28 +15,29 @@
 #include "platform/host/script/script.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
+#include "script_source.h"
 
 namespace {
 
 constexpr int kBadUsageStatus = 2;
 
-// The whole of a file, or of standard input for "-"; a folder or a failed read is an error.
+// The whole of a file, or of standard input for "-", within the bounds of a script.
 bool ReadScript(const std::string& source, std::string& text) {
   const bool standardInput = source == "-";
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  bool ok = file != nullptr;
-  if (ok) {
-    std::array<char, 4096> chunk;
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-      text.append(chunk.data(), got);
-    ok = std::ferror(file) == 0;
-    if (!standardInput) std::fclose(file);
-  }
-  if (ok) return true;
   const char* what = standardInput ? "standard input" : source.c_str();
-  std::cerr << "tourrun: cannot read script '" << what << "': " << std::strerror(errno) << '\n';
-  return false;
+  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
+  if (file == nullptr) {
+    std::cerr << "tourrun: cannot read script '" << what << "': " << std::strerror(errno) << '\n';
+    return false;
+  }
+  tourrun::ScriptText script = tourrun::ReadScriptText(file, what);
+  if (!standardInput) std::fclose(file);
+  if (!script.error.empty()) {
+    std::cerr << "tourrun: " << script.error << '\n';
+    return false;
+  }
+  text = std::move(script.text);
+  return true;
 }
 
 bool PrepareSnapDir(const std::filesystem::path& folder) {

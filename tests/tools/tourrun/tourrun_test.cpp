@@ -2,6 +2,7 @@
 // error, and an exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/front_end_script.h"
@@ -39,8 +41,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs tourrun in the current working directory with `input` on its standard input.
-Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "") {
+// The address space a tourrun process gets where a test bounds it: a few times what a run
+// needs. Not under AddressSanitizer, whose shadow memory alone is far larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kBoundedAddressSpace = RLIM_INFINITY;
+#else
+constexpr rlim_t kBoundedAddressSpace = 256 << 20;
+#endif
+
+// Runs tourrun in the current working directory with `input` on its standard input, in an
+// address space of `addressSpace` bytes.
+Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "",
+                   rlim_t addressSpace = RLIM_INFINITY) {
   { std::ofstream("stdin.txt", std::ios::binary) << input; }
   std::vector<char*> argv;
   std::string program = TOURRUN_PATH;
@@ -52,7 +64,8 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
     const int in = open("stdin.txt", O_RDONLY);
     const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
+    const rlimit limit{addressSpace, addressSpace};
+    if (in < 0 || out < 0 || err < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -67,6 +80,13 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   outcome.out = ReadText("stdout.txt");
   outcome.err = ReadText("stderr.txt");
   return outcome;
+}
+
+std::string Repeated(std::string_view line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += line;
+  return text;
 }
 
 std::vector<std::string> ConsoleOfSpeed(const char* speed, const std::string& last) {
@@ -128,6 +148,17 @@ TEST(Tourrun, TimeLimitEndsTheProgramWithStatus124) {
   EXPECT_NE(outcome.err.find("time limit"), std::string::npos) << outcome.err;
 }
 
+TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
+  ScratchDirectory directory;
+  tour::testing::WriteBlankFonts(directory);
+  for (const char* limit : {"3600", "1000000000"}) {
+    const Outcome outcome =
+        RunTourrun({"--script", "-", "--max-seconds", limit}, "press A\nwait 1 s\nquit\n");
+    EXPECT_EQ(outcome.status, 0) << limit;
+    EXPECT_EQ(outcome.err, "") << limit;
+  }
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
@@ -146,6 +177,10 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--speed"}, "", "--speed"},
       {{"--max-seconds", "soon"}, "", "--max-seconds"},
       {{"--snap-dir", "stdin.txt"}, "", "stdin.txt"},
+      // Too large to be a script: refused once seen, without reading it all.
+      {{"--script", "/dev/zero"}, "", "'/dev/zero': line 1 is longer than 4096 bytes"},
+      {{"--script", "-"}, "quit\n" + std::string(4097, ' '), "line 2 is longer than 4096"},
+      {{"--script", "-"}, Repeated("wait 0 ms\n", 1'700'000), "longer than 16777216 bytes"},
       {{"--script", "-"}, "wait 1 s\nstick2 550 1101\n", "script line 2"},
       {{"--end-state", "no/such/folder/end.txt"}, "", "no/such/folder/end.txt"},
       {{"--end-state", "."}, "", "'.'"},
@@ -153,7 +188,7 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    const Outcome outcome = RunTourrun(c.arguments, c.script);
+    const Outcome outcome = RunTourrun(c.arguments, c.script, kBoundedAddressSpace);
     EXPECT_EQ(outcome.status, 2) << c.named;
     EXPECT_EQ(outcome.out, "") << c.named;
     const std::vector<std::string> lines = Lines(outcome.err);

@@ -44,6 +44,12 @@ int StartFactor() {
   return std::clamp(std::min(byWidth, byHeight), 1, kLargestStartFactor);
 }
 
+WindowSize StartSize(const WindowedProgram& program) {
+  if (program.size.width > 0 && program.size.height > 0) return program.size;
+  const int factor = StartFactor();
+  return {kBaseWidth * factor, kBaseHeight * factor};
+}
+
 RendererPtr MakeRenderer(SDL_Window* window) {
   RendererPtr renderer(
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -210,7 +216,9 @@ void Session::SaveScreenshot() {
   if (!presenter_.HasPicture()) return;
   std::error_code error;
   const std::filesystem::path path =
-      NextScreenshotPath(std::filesystem::current_path(error), program_.name);
+      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
+                                                           : program_.screenshotFolder,
+                         program_.name);
   if (WriteScreenshot(path, presenter_.Current())) {
     std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
   } else {
@@ -265,10 +273,12 @@ int RunInWindow(const WindowedProgram& program) {
   SdlLibrary sdl(SDL_INIT_EVENTS);
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
-    const int factor = StartFactor();
+    const WindowSize size = StartSize(program);
+    const Uint32 fullscreen = program.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, kBaseWidth * factor, kBaseHeight * factor,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
+    if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   }
   RendererPtr renderer = window != nullptr ? MakeRenderer(window.get()) : nullptr;
   const Uint32 firstEvent = renderer != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
