@@ -24,7 +24,7 @@ Presenter::Presenter(SDL_Renderer* renderer) : renderer_(renderer) {
   targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
 }
 
-void Presenter::Show(const Picture& picture) {
+void Presenter::Show(const frames::Picture& picture) {
   *picture_ = picture;
   Upload();
   Draw();
@@ -43,7 +43,7 @@ void Presenter::TexturesLost() {
 }
 
 void Presenter::Upload() {
-  const Picture& p = *picture_;
+  const frames::Picture& p = *picture_;
   if (p.width == 0) return;
   int width = 0;
   int height = 0;
@@ -70,7 +70,7 @@ void Presenter::Draw() {
 
   SDL_Texture* shown = source_.get();
   if (shown != nullptr && targetsSupported_) {
-    const Picture& p = *picture_;
+    const frames::Picture& p = *picture_;
     const int factor = PrescaleFactor(p.width, p.height, box, largestTexture_);
     if (enlarged_ == nullptr || factor != enlargedFactor_ ||
         TextureWidth(enlarged_.get()) != p.width * factor) {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/sdl_objects.h"
 
 namespace sdlhost {
@@ -16,13 +16,13 @@ class Presenter {
  public:
   explicit Presenter(SDL_Renderer* renderer);
 
-  void Show(const Picture& picture);
+  void Show(const frames::Picture& picture);
   // The window was exposed, resized or moved between displays.
   void Redraw();
   // The renderer lost its textures (a device reset): they are made again from the picture.
   void TexturesLost();
 
-  const Picture& Current() const { return *picture_; }
+  const frames::Picture& Current() const { return *picture_; }
   bool HasPicture() const { return picture_->width != 0; }
 
  private:
@@ -32,7 +32,7 @@ class Presenter {
   SDL_Renderer* renderer_;
   int largestTexture_ = 0;
   bool targetsSupported_ = false;
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   TexturePtr source_;
   TexturePtr enlarged_;
   int enlargedFactor_ = 0;

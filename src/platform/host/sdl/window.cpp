@@ -131,8 +131,8 @@ class Session {
   HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
-  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -262,7 +262,7 @@ int Session::WaitMilliseconds() const {
 
 void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
-  ConvertFrame(*frame_, *picture_);
+  frames::ConvertFrame(*frame_, *picture_);
   presenter_.Show(*picture_);
   if (program_.presented) program_.presented();
 }
