@@ -7,7 +7,8 @@
  *
  *   first_picture PROGRAM [ARGUMENT...]     the window is the one titled PROGRAM's name
  *
- * Prints "first picture N ms" and "filled N ms" on standard output. */
+ * Prints "first picture N ms", "filled N ms" and "window WxH" (its size then) on standard
+ * output. */
 #include <libgen.h>
 #include <signal.h>
 #include <stdio.h>
@@ -116,7 +117,10 @@ int main(int argc, char** argv) {
     waitpid(child, NULL, 0);
     return 1;
   }
-  printf("first picture %.0f ms\nfilled %.0f ms\n", firstPicture, filled);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  printf("first picture %.0f ms\nfilled %.0f ms\nwindow %dx%d\n", firstPicture, filled,
+         attributes.width, attributes.height);
   fflush(stdout);
   AskToClose(display, window);
   XCloseDisplay(display);
