@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data_folder.h"
 #include "support/headless_test.h"
 
 extern char** environ;
@@ -105,13 +106,14 @@ TEST_F(Tourdemo, WithoutDataItSaysWhereItLookedInOneLine) {
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1);
 }
 
-// A copy of the program in prefix/bin finds the pack in prefix/share/tourdemo, wherever it is
-// started from, or in TOUR_DATA_DIR; the first file of the pack is enough to be
-// found, since without a display the program ends before it reads any. (Which place wins is
-// the lookup table's test.)
+// A copy of the program in prefix/bin finds the pack in the installed folder from there
+// (prefix/share/tourdemo), wherever it is started from, or in TOUR_DATA_DIR; the first file of the
+// pack is enough to be found, since without a display the program ends before it reads any. (Which
+// place wins is the lookup table's test.)
 TEST_F(Tourdemo, AMovedInstallFindsItsDataBesideItOrInTheVariablesFolder) {
   const std::filesystem::path bin = folder.Path() / "prefix/bin";
-  const std::filesystem::path installed = folder.Path() / "prefix/share/tourdemo";
+  const std::filesystem::path installed =
+      (bin / tourapp::kDataFromProgramFolder).lexically_normal();
   const std::filesystem::path variable = folder.Path() / "variable";
   for (const std::filesystem::path& made : {bin, installed, variable}) {
     std::filesystem::create_directories(made);
