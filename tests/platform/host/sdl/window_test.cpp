@@ -177,49 +177,6 @@ TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   EXPECT_TRUE(stickSeen.unplugged);
 }
 
-// The one window there is while the program runs; SDL numbers windows from 1.
-SDL_Window* OpenWindow() {
-  constexpr Uint32 kWindowsLooked = 1000;
-  for (Uint32 id = 1; id < kWindowsLooked; ++id) {
-    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-  }
-  return nullptr;
-}
-
-struct WindowSeen {
-  WindowSize size;
-  bool fullscreen = false;
-};
-WindowSeen windowSeen;
-
-TEST_F(Window, OpensAsAskedAndSavesScreenshotsInTheFolderAsked) {
-  std::filesystem::create_directory("started");
-  WindowedProgram program{
-      "tourtest", [] {
-        SDL_Window* window = OpenWindow();
-        SDL_GetWindowSize(window, &windowSeen.size.width, &windowSeen.size.height);
-        windowSeen.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
-        WaitRetraces(2);
-        Push(SDL_KEYDOWN, SDL_SCANCODE_F12);
-        Push(SDL_KEYUP, SDL_SCANCODE_F12);
-        WaitRetraces(5);
-        return 0;
-      }};
-  program.size = {960, 720};
-  program.screenshotFolder = folder.Path() / "started";
-  EXPECT_EQ(RunInWindow(program), 0);
-  EXPECT_EQ(windowSeen.size, (WindowSize{960, 720}));
-  EXPECT_FALSE(windowSeen.fullscreen);
-  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0000.png"));
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
-
-  program.fullscreen = true;
-  EXPECT_EQ(RunInWindow(program), 0);
-  EXPECT_TRUE(windowSeen.fullscreen);
-  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0001.png"));
-}
-
 struct SecondSeen {
   int bAtStart = 0;
   bool bFullRight = false;
@@ -272,6 +229,49 @@ TEST_F(Window, ASecondControllerPluggedInWhileRunningIsStickB) {
   EXPECT_TRUE(secondSeen.bsOtherButtonsDriveNoLine);
   EXPECT_TRUE(secondSeen.bIsStickAWhenAlone);
   EXPECT_TRUE(secondSeen.bUnplugged);
+}
+
+// The one window there is while the program runs; SDL numbers windows from 1.
+SDL_Window* OpenWindow() {
+  constexpr Uint32 kWindowsLooked = 1000;
+  for (Uint32 id = 1; id < kWindowsLooked; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+struct WindowSeen {
+  WindowSize size;
+  bool fullscreen = false;
+};
+WindowSeen windowSeen;
+
+TEST_F(Window, OpensAsAskedAndSavesScreenshotsInTheFolderAsked) {
+  std::filesystem::create_directory("started");
+  WindowedProgram program{
+      "tourtest", [] {
+        SDL_Window* window = OpenWindow();
+        SDL_GetWindowSize(window, &windowSeen.size.width, &windowSeen.size.height);
+        windowSeen.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+        WaitRetraces(2);
+        Push(SDL_KEYDOWN, SDL_SCANCODE_F12);
+        Push(SDL_KEYUP, SDL_SCANCODE_F12);
+        WaitRetraces(5);
+        return 0;
+      }};
+  program.size = {960, 720};
+  program.screenshotFolder = folder.Path() / "started";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(windowSeen.size, (WindowSize{960, 720}));
+  EXPECT_FALSE(windowSeen.fullscreen);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0000.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
+
+  program.fullscreen = true;
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_TRUE(windowSeen.fullscreen);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0001.png"));
 }
 
 TEST_F(Window, TheProgramsFailingStatusIsTheResult) {
