@@ -15,8 +15,8 @@ namespace tourapp {
 
 namespace {
 
-constexpr int kBaseWidth = 320;
-constexpr int kBaseHeight = 240;
+constexpr int kBaseWidth = sdlhost::kBaseWindowSize.width;
+constexpr int kBaseHeight = sdlhost::kBaseWindowSize.height;
 constexpr int kLargestScale = 16;
 constexpr int kLargestSide = kBaseWidth * kLargestScale;
 
@@ -69,8 +69,8 @@ std::string ApplyWindow(Launch& launch, std::string_view value) {
                                         ? std::nullopt
                                         : Within(value.substr(by + 1), kBaseHeight, kLargestSide);
   if (!width || !height) {
-    return "WIDTHxHEIGHT, from 320x240 to " + std::to_string(kLargestSide) + "x" +
-           std::to_string(kLargestSide);
+    return "WIDTHxHEIGHT, from " + std::to_string(kBaseWidth) + "x" + std::to_string(kBaseHeight) +
+           " to " + std::to_string(kLargestSide) + "x" + std::to_string(kLargestSide);
   }
   launch.program.size = {*width, *height};
   return {};
@@ -83,6 +83,8 @@ std::string ApplyScale(Launch& launch, std::string_view value) {
   return {};
 }
 
+// One entry an option, in the order the usage lists them. A path is taken from the folder the
+// program was started in (StartingPath), since the program runs in the data folder.
 constexpr std::array kOptions{
     Option{"--data", "DIR", "play with the data pack in DIR", ApplyData},
     Option{"--fullscreen", "", "start fullscreen (Alt+Enter toggles)", ApplyFullscreen},

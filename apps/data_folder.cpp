@@ -27,6 +27,7 @@ std::string Quoted(const std::filesystem::path& folder) {
 
 std::string LookedIn(const std::vector<Place>& places) {
   std::string line = "no data pack (" + std::string(kMarkerFile) + ") in ";
+  if (places.empty()) line += "no folder known";
   for (std::size_t i = 0; i < places.size(); ++i) {
     if (i > 0) line += i + 1 == places.size() ? " or " : ", ";
     line += std::string(places[i].what) + " " + Quoted(places[i].folder);

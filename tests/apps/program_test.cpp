@@ -5,10 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data_folder.h"
 #include "support/headless_test.h"
 
 extern char** environ;
@@ -21,9 +23,10 @@ struct Outcome {
   std::string err;
 };
 
-// The environment without a display or a data folder, as on a console.
-std::vector<char*> ConsoleEnvironment() {
+// The environment without a display or a data folder, as on a console, and `added`.
+std::vector<char*> ConsoleEnvironment(std::vector<std::string>& added) {
   std::vector<char*> environment;
+  for (std::string& variable : added) environment.push_back(variable.data());
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view text = *variable;
     bool dropped = false;
@@ -37,10 +40,10 @@ std::vector<char*> ConsoleEnvironment() {
   return environment;
 }
 
-// Runs tourdemo in `folder`, its working directory.
+// Runs tourdemo (or a copy of it at `program`) in `folder`, its working directory.
 Outcome RunTourdemo(const tour::testing::ScratchDirectory& folder,
-                    std::vector<std::string> arguments) {
-  std::string program = TOURDEMO_PATH;
+                    std::vector<std::string> arguments, std::string program = TOURDEMO_PATH,
+                    std::vector<std::string> environmentAdded = {}) {
   std::vector<char*> argv{program.data()};
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -49,7 +52,7 @@ Outcome RunTourdemo(const tour::testing::ScratchDirectory& folder,
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> environment = ConsoleEnvironment();
+  std::vector<char*> environment = ConsoleEnvironment(environmentAdded);
   pid_t child = 0;
   Outcome outcome;
   if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environment.data()) == 0) {
@@ -101,6 +104,39 @@ TEST_F(Tourdemo, WithoutDataItSaysWhereItLookedInOneLine) {
                                       folder.Path().string() + "'"))
       << outcome.err;
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1);
+}
+
+// A copy of the program in prefix/bin finds the pack in the installed folder from there
+// (prefix/share/tourdemo), wherever it is started from, or in TOUR_DATA_DIR; the first file of the
+// pack is enough to be found, since without a display the program ends before it reads any. (Which
+// place wins is the lookup table's test.)
+TEST_F(Tourdemo, AMovedInstallFindsItsDataBesideItOrInTheVariablesFolder) {
+  const std::filesystem::path bin = folder.Path() / "prefix/bin";
+  const std::filesystem::path installed =
+      (bin / tourapp::kDataFromProgramFolder).lexically_normal();
+  const std::filesystem::path variable = folder.Path() / "variable";
+  for (const std::filesystem::path& made : {bin, installed, variable}) {
+    std::filesystem::create_directories(made);
+  }
+  std::filesystem::copy_file(TOURDEMO_PATH, bin / "tourdemo");
+  const std::string noDisplay = "tourdemo: no display to open a window on";
+
+  const Outcome none = RunTourdemo(folder, {}, bin / "tourdemo");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("the installed folder '" + installed.string() + "'"), std::string::npos)
+      << none.err;
+
+  std::filesystem::copy_file(std::filesystem::path(TOUR_DATA_PACK) / "CL7X8.Fnt",
+                             installed / "CL7X8.Fnt");
+  EXPECT_TRUE(RunTourdemo(folder, {}, bin / "tourdemo").err.starts_with(noDisplay));
+
+  std::filesystem::remove(installed / "CL7X8.Fnt");
+  const Outcome unset = RunTourdemo(folder, {}, bin / "tourdemo", {"TOUR_DATA_DIR=variable"});
+  EXPECT_EQ(unset.status, 1);
+  std::filesystem::copy_file(std::filesystem::path(TOUR_DATA_PACK) / "CL7X8.Fnt",
+                             variable / "CL7X8.Fnt");
+  EXPECT_TRUE(RunTourdemo(folder, {}, bin / "tourdemo", {"TOUR_DATA_DIR=variable"})
+                  .err.starts_with(noDisplay));
 }
 
 TEST_F(Tourdemo, WithDataGivenItGoesOnToTheWindow) {

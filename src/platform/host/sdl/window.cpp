@@ -26,8 +26,9 @@ namespace sdlhost {
 
 namespace {
 
-constexpr int kBaseWidth = 320;
-constexpr int kBaseHeight = kBaseWidth * kAspectHeight / kAspectWidth;
+constexpr int kBaseWidth = kBaseWindowSize.width;
+constexpr int kBaseHeight = kBaseWindowSize.height;
+static_assert(kBaseWidth * kAspectHeight == kBaseHeight * kAspectWidth);
 constexpr int kLargestStartFactor = 4;
 // The window starts at a whole multiple of 320x240 that leaves some of the desktop free.
 constexpr int kDesktopShareNumerator = 9;

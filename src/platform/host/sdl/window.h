@@ -19,6 +19,9 @@ struct WindowSize {
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
+// The window's least size and the unit of its start size: the 4:3 picture one to one.
+inline constexpr WindowSize kBaseWindowSize{320, 240};
+
 struct WindowedProgram {
   std::string name;  // the window's title and the screenshots' prefix
   // Runs on the program's thread with the machine attached; returns the exit status.
