@@ -1,0 +1,35 @@
+// Scaling on the CPU for the window-surface path: the picture enlarged to its letterbox by
+// repeating whole pixels, nearest by each pixel's centre, so a whole factor repeats every
+// pixel alike and a fraction (720 rows from 200 is 3.6) repeats some one more time than
+// others. The maps are made once per size; a row shown again is one copy of the row above.
+// Used by the surface presenter; needs no display.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/host/sdl/frame.h"
+#include "platform/host/sdl/geometry.h"
+
+namespace sdlhost {
+
+struct ScaleMaps {
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  Rect box;
+  std::vector<std::uint16_t> columns;  // the picture's column for each column of the box
+  std::vector<std::uint16_t> rows;     // the picture's row for each row of the box
+};
+
+ScaleMaps MakeScaleMaps(int pictureWidth, int pictureHeight, const Rect& box);
+
+// True when `maps` were made for this picture's size and this box.
+bool MapsFit(const ScaleMaps& maps, const Picture& picture, const Rect& box);
+
+// Writes `picture` scaled into `maps.box` of `out`, a surface of 0x??RRGGBB pixels `pitch`
+// pixels apart from row to row; nothing outside the box is touched.
+void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
+                  int pitch);
+
+}  // namespace sdlhost
