@@ -18,8 +18,8 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 bool IsSoftwareRasteriser(std::string_view glRenderer) {
-  constexpr std::array<std::string_view, 4> kSoftware = {"llvmpipe", "softpipe", "swrast",
-                                                         "software rasterizer"};
+  constexpr std::array<std::string_view, 6> kSoftware = {
+      "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "gdi generic"};
   const std::string lower = Lower(glRenderer);
   return std::any_of(kSoftware.begin(), kSoftware.end(), [&lower](std::string_view name) {
     return lower.find(name) != std::string::npos;
