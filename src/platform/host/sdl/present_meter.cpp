@@ -27,8 +27,8 @@ std::chrono::nanoseconds SinceProcessStart() {
   // The command name may hold spaces; the fields after it are plain.
   std::istringstream fields(line.substr(line.rfind(')') + 2));
   std::string field;
-  constexpr int kStartTimeField = 20;  // counted from the state, the field after the name
-  for (int i = 0; i < kStartTimeField && fields >> field; ++i) {
+  constexpr int kFieldsBeforeStartTime = 19;  // from the state, the field after the name
+  for (int i = 0; i < kFieldsBeforeStartTime && fields >> field; ++i) {
   }
   long long ticks = 0;
   fields >> ticks;

@@ -45,8 +45,44 @@ SDL_Surface* SurfacePresenter::Surface() {
 void SurfacePresenter::Show(const Picture& picture) {
   SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
+  if (DrawChanges(surface, picture)) return;
   Draw(surface, picture);
   Send(Letterbox(surface->w, surface->h));
+}
+
+bool SurfacePresenter::DrawChanges(SDL_Surface* surface, const Picture& picture) {
+  const Rect box = Letterbox(surface->w, surface->h);
+  if (wholeWindowDue_ || !shownValid_ || picture.width == 0 || !IsXrgb(*surface) ||
+      !MapsFit(maps_, picture, box)) {
+    return false;
+  }
+  if (ChangedRows(*shown_, picture, changed_) == 0) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
+  const std::vector<Rect> bands =
+      ScaleChangedRows(picture, maps_, changed_, Pixels(*surface), surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  Keep(picture);
+  // Each band is one request to the display; past a few, one covering them all is cheaper.
+  constexpr std::size_t kMostBands = 16;
+  std::vector<SDL_Rect> rects;
+  if (bands.size() > kMostBands) {
+    rects.push_back({box.x, bands.front().y, box.width,
+                     bands.back().y + bands.back().height - bands.front().y});
+  } else {
+    for (const Rect& band : bands) rects.push_back({band.x, band.y, band.width, band.height});
+  }
+  if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  return true;
+}
+
+void SurfacePresenter::Keep(const Picture& picture) {
+  shown_->width = picture.width;
+  shown_->height = picture.height;
+  const auto count = static_cast<std::ptrdiff_t>(picture.width * picture.height);
+  std::copy(picture.pixels.begin(), picture.pixels.begin() + count, shown_->pixels.begin());
+  shownValid_ = picture.width != 0;
 }
 
 void SurfacePresenter::Redraw(const Picture& picture) {
@@ -64,10 +100,12 @@ void SurfacePresenter::Draw(SDL_Surface* surface, const Picture& picture) {
   if (box.width == 0) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (picture.width == 0) {
+    shownValid_ = false;
     const SDL_Rect black{box.x, box.y, box.width, box.height};
     SDL_FillRect(surface, &black, SDL_MapRGB(surface->format, 0, 0, 0));
   } else {
     if (!MapsFit(maps_, picture, box)) maps_ = MakeScaleMaps(picture.width, picture.height, box);
+    Keep(picture);
     if (IsXrgb(*surface)) {
       ScaleIntoBox(picture, maps_, Pixels(*surface), surface->pitch / 4);
     } else {

@@ -39,24 +39,57 @@ bool MapsFit(const ScaleMaps& maps, const Picture& picture, const Rect& box) {
          maps.box == box;
 }
 
-void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
-                  int pitch) {
+namespace {
+
+bool Fits(const ScaleMaps& maps, std::span<const std::uint32_t> out, int pitch) {
   const Rect& box = maps.box;
   if (box.width <= 0 || box.height <= 0 || box.x < 0 || box.y < 0 || pitch < box.x + box.width) {
-    return;
+    return false;
   }
   const auto needed =
       static_cast<std::size_t>((box.y + box.height - 1) * pitch + box.x + box.width);
-  if (out.size() < needed || maps.columns.size() != static_cast<std::size_t>(box.width) ||
-      maps.rows.size() != static_cast<std::size_t>(box.height)) {
-    return;
+  return out.size() >= needed && maps.columns.size() == static_cast<std::size_t>(box.width) &&
+         maps.rows.size() == static_cast<std::size_t>(box.height);
+}
+
+}  // namespace
+
+void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
+                  int pitch) {
+  const std::vector<std::uint8_t> all(static_cast<std::size_t>(std::max(picture.height, 0)), 1);
+  ScaleChangedRows(picture, maps, all, out, pitch);
+}
+
+int ChangedRows(const Picture& before, const Picture& now, std::vector<std::uint8_t>& changed) {
+  changed.assign(static_cast<std::size_t>(std::max(now.height, 0)), 1);
+  if (before.width != now.width || before.height != now.height) return now.height;
+  int count = 0;
+  const auto rowBytes = static_cast<std::size_t>(now.width) * sizeof(std::uint32_t);
+  for (int y = 0; y < now.height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y * now.width);
+    const bool differs = std::memcmp(&before.pixels[at], &now.pixels[at], rowBytes) != 0;
+    changed[static_cast<std::size_t>(y)] = differs ? 1 : 0;
+    count += differs ? 1 : 0;
   }
+  return count;
+}
+
+std::vector<Rect> ScaleChangedRows(const Picture& picture, const ScaleMaps& maps,
+                                   std::span<const std::uint8_t> changed,
+                                   std::span<std::uint32_t> out, int pitch) {
+  std::vector<Rect> bands;
+  if (!Fits(maps, out, pitch) || changed.size() != static_cast<std::size_t>(picture.height) ||
+      maps.pictureWidth != picture.width || maps.pictureHeight != picture.height) {
+    return bands;
+  }
+  const Rect& box = maps.box;
   const auto rowBytes = static_cast<std::size_t>(box.width) * sizeof(std::uint32_t);
   const std::uint32_t* previous = nullptr;
   int previousSource = -1;
   for (int y = 0; y < box.height; ++y) {
-    std::uint32_t* row = &out[static_cast<std::size_t>((box.y + y) * pitch + box.x)];
     const int source = maps.rows[static_cast<std::size_t>(y)];
+    if (changed[static_cast<std::size_t>(source)] == 0) continue;
+    std::uint32_t* row = &out[static_cast<std::size_t>((box.y + y) * pitch + box.x)];
     if (source == previousSource) {
       std::memcpy(row, previous, rowBytes);
     } else {
@@ -65,7 +98,13 @@ void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::
     }
     previous = row;
     previousSource = source;
+    if (!bands.empty() && bands.back().y + bands.back().height == box.y + y) {
+      ++bands.back().height;
+    } else {
+      bands.push_back({box.x, box.y + y, box.width, 1});
+    }
   }
+  return bands;
 }
 
 }  // namespace sdlhost

@@ -1,8 +1,9 @@
 // Scaling on the CPU for the window-surface path: the picture enlarged to its letterbox by
 // repeating whole pixels, nearest by each pixel's centre, so a whole factor repeats every
 // pixel alike and a fraction (720 rows from 200 is 3.6) repeats some one more time than
-// others. The maps are made once per size; a row shown again is one copy of the row above.
-// Used by the surface presenter; needs no display.
+// others. The maps are made once per size; a row shown again is one copy of the row above,
+// and a row of the picture that did not change is not written again. Used by the surface
+// presenter; needs no display.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +32,15 @@ bool MapsFit(const ScaleMaps& maps, const Picture& picture, const Rect& box);
 // pixels apart from row to row; nothing outside the box is touched.
 void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
                   int pitch);
+
+// Marks in `changed` (one entry a row of `now`) the rows where `now` differs from `before`;
+// every row when their sizes differ. Returns how many differ.
+int ChangedRows(const Picture& before, const Picture& now, std::vector<std::uint8_t>& changed);
+
+// As ScaleIntoBox, but only the box's rows that show a row marked in `changed`; returns the
+// bands of the box written, top to bottom, each as wide as the box.
+std::vector<Rect> ScaleChangedRows(const Picture& picture, const ScaleMaps& maps,
+                                   std::span<const std::uint8_t> changed,
+                                   std::span<std::uint32_t> out, int pitch);
 
 }  // namespace sdlhost

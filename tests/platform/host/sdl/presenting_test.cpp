@@ -161,5 +161,30 @@ TEST_F(Presenting, BothWaysShowTheSamePicture) {
   }
 }
 
+TEST_F(Presenting, APictureAfterAnotherShowsAsIfShownAlone) {
+  ASSERT_TRUE(ready_) << SDL_GetError();
+  const auto first = Blocks(320, 200);
+  auto second = Blocks(320, 200);
+  // A few rows drawn over, and one colour changed wherever it is, as a palette cycle does.
+  for (int x = 0; x < 320; ++x)
+    second->pixels[static_cast<std::size_t>(120 * 320 + x)] = 0xFF0000FF;
+  const std::uint32_t cycled = second->pixels[0];
+  std::replace(second->pixels.begin(), second->pixels.end(), cycled, 0xFF00FF00u);
+
+  SDL_Window* window = SDL_CreateWindow("tourtest", 0, 0, 960, 720, 0);
+  auto presenter = SurfacePresenter::Make(window);
+  presenter->Show(*first);
+  presenter->Show(*second);
+  const Shown afterFirst = Read(SDL_GetWindowSurface(window));
+  presenter->Show(*second);  // unchanged: nothing to do, and nothing changes
+  const Shown again = Read(SDL_GetWindowSurface(window));
+  presenter.reset();
+  SDL_DestroyWindow(window);
+
+  const Shown alone = ThroughTheSurface(*second, 960, 720);
+  EXPECT_EQ(afterFirst.pixels, alone.pixels);
+  EXPECT_EQ(again.pixels, alone.pixels);
+}
+
 }  // namespace
 }  // namespace sdlhost

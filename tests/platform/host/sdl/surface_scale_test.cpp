@@ -98,6 +98,33 @@ TEST(SurfaceScale, EveryPixelOfTheBoxIsItsNearestAndNothingOutsideIsTouched) {
   }
 }
 
+TEST(SurfaceScale, OnlyTheRowsShowingChangedRowsAreWrittenAndSent) {
+  const auto before = Numbered(320, 200);
+  auto now = Numbered(320, 200);
+  now->pixels[0] = 1;               // row 0
+  now->pixels[320 * 10 + 5] = 1;    // row 10
+  now->pixels[320 * 11 + 319] = 1;  // row 11
+  std::vector<std::uint8_t> changed;
+  ASSERT_EQ(ChangedRows(*before, *now, changed), 3);
+
+  const Rect box = Letterbox(960, 720);  // 3.6 rows a row
+  std::vector<std::uint32_t> out(960 * 720, kUntouched);
+  const std::vector<Rect> bands =
+      ScaleChangedRows(*now, MakeScaleMaps(320, 200, box), changed, out, 960);
+  // Rows 0 and 10-11 of the picture are rows 0-3 and 36-43 of the box (3 or 4 each).
+  const std::vector<Rect> expected = {{0, 0, 960, 4}, {0, 36, 960, 7}};
+  EXPECT_EQ(bands, expected);
+  for (int y = 0; y < 720; ++y) {
+    const bool inBand = y < 4 || (y >= 36 && y < 43);
+    EXPECT_EQ(out[static_cast<std::size_t>(y * 960)] != kUntouched, inBand) << "row " << y;
+  }
+  EXPECT_EQ(out[36 * 960 + 15], 1u);  // the changed pixel, three columns wide
+  EXPECT_EQ(out[36 * 960 + 17], 1u);
+
+  auto text = Numbered(640, 400);
+  EXPECT_EQ(ChangedRows(*before, *text, changed), 400);  // another size: every row
+}
+
 TEST(SurfaceScale, AnOutputTooSmallForTheBoxIsLeftAlone) {
   const auto picture = Numbered(320, 200);
   std::vector<std::uint32_t> out(100, kUntouched);
