@@ -12,12 +12,11 @@
 namespace {
 
 using sdlhost::Letterbox;
-using sdlhost::Picture;
 
 void BM_ScaleIntoBox(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<frames::Picture>();
   picture->width = 320;
   picture->height = 200;
   for (std::size_t i = 0; i < picture->pixels.size(); ++i) {

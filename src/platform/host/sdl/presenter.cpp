@@ -25,24 +25,24 @@ RendererPresenter::RendererPresenter(RendererPtr renderer) : renderer_(std::move
   targetsSupported_ = SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE;
 }
 
-void RendererPresenter::Show(const Picture& picture) {
+void RendererPresenter::Show(const frames::Picture& picture) {
   Upload(picture);
   Draw(picture);
 }
 
-void RendererPresenter::Redraw(const Picture& picture) {
+void RendererPresenter::Redraw(const frames::Picture& picture) {
   if (!uploaded_) Upload(picture);
   Draw(picture);
 }
 
-void RendererPresenter::TexturesLost(const Picture& picture) {
+void RendererPresenter::TexturesLost(const frames::Picture& picture) {
   source_.reset();
   enlarged_.reset();
   uploaded_ = false;
   Redraw(picture);
 }
 
-void RendererPresenter::Upload(const Picture& picture) {
+void RendererPresenter::Upload(const frames::Picture& picture) {
   if (picture.width == 0) return;
   int width = 0;
   int height = 0;
@@ -61,7 +61,7 @@ void RendererPresenter::Upload(const Picture& picture) {
 
 // The picture enlarged `factor` times pixel for pixel, made again only when the picture or
 // the factor changed; nullptr where the renderer cannot draw into a texture.
-SDL_Texture* RendererPresenter::Enlarged(const Picture& picture, int factor) {
+SDL_Texture* RendererPresenter::Enlarged(const frames::Picture& picture, int factor) {
   if (!targetsSupported_) return nullptr;
   if (enlarged_ == nullptr || factor != enlargedFactor_ ||
       TextureWidth(enlarged_.get()) != picture.width * factor) {
@@ -83,7 +83,7 @@ SDL_Texture* RendererPresenter::Enlarged(const Picture& picture, int factor) {
   return enlarged_.get();
 }
 
-void RendererPresenter::Draw(const Picture& picture) {
+void RendererPresenter::Draw(const frames::Picture& picture) {
   SDL_Renderer* renderer = renderer_.get();
   int outputWidth = 0;
   int outputHeight = 0;

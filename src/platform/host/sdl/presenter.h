@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/sdl_objects.h"
 
 namespace sdlhost {
@@ -15,11 +15,11 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // A new picture (an empty one, width 0, shows black).
-  virtual void Show(const Picture& picture) = 0;
+  virtual void Show(const frames::Picture& picture) = 0;
   // The same picture again: the window was exposed, resized or moved between displays.
-  virtual void Redraw(const Picture& picture) = 0;
+  virtual void Redraw(const frames::Picture& picture) = 0;
   // The renderer lost its textures (a device reset): they are made again from the picture.
-  virtual void TexturesLost(const Picture& picture) = 0;
+  virtual void TexturesLost(const frames::Picture& picture) = 0;
   // Whether a present waits for the display's vertical blank.
   virtual bool WaitsForRefresh() const = 0;
 };
@@ -31,15 +31,15 @@ class RendererPresenter final : public Presenter {
  public:
   explicit RendererPresenter(RendererPtr renderer);
 
-  void Show(const Picture& picture) override;
-  void Redraw(const Picture& picture) override;
-  void TexturesLost(const Picture& picture) override;
+  void Show(const frames::Picture& picture) override;
+  void Redraw(const frames::Picture& picture) override;
+  void TexturesLost(const frames::Picture& picture) override;
   bool WaitsForRefresh() const override { return vsync_; }
 
  private:
-  void Upload(const Picture& picture);
-  void Draw(const Picture& picture);
-  SDL_Texture* Enlarged(const Picture& picture, int factor);
+  void Upload(const frames::Picture& picture);
+  void Draw(const frames::Picture& picture);
+  SDL_Texture* Enlarged(const frames::Picture& picture, int factor);
 
   RendererPtr renderer_;
   int largestTexture_ = 0;

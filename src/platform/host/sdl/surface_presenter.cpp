@@ -42,7 +42,7 @@ SDL_Surface* SurfacePresenter::Surface() {
   return surface;
 }
 
-void SurfacePresenter::Show(const Picture& picture) {
+void SurfacePresenter::Show(const frames::Picture& picture) {
   SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
   if (DrawChanges(surface, picture)) return;
@@ -50,7 +50,7 @@ void SurfacePresenter::Show(const Picture& picture) {
   Send(Letterbox(surface->w, surface->h));
 }
 
-bool SurfacePresenter::DrawChanges(SDL_Surface* surface, const Picture& picture) {
+bool SurfacePresenter::DrawChanges(SDL_Surface* surface, const frames::Picture& picture) {
   const Rect box = Letterbox(surface->w, surface->h);
   if (wholeWindowDue_ || !shownValid_ || picture.width == 0 || !IsXrgb(*surface) ||
       !MapsFit(maps_, picture, box)) {
@@ -77,7 +77,7 @@ bool SurfacePresenter::DrawChanges(SDL_Surface* surface, const Picture& picture)
   return true;
 }
 
-void SurfacePresenter::Keep(const Picture& picture) {
+void SurfacePresenter::Keep(const frames::Picture& picture) {
   shown_->width = picture.width;
   shown_->height = picture.height;
   const auto count = static_cast<std::ptrdiff_t>(picture.width * picture.height);
@@ -85,7 +85,7 @@ void SurfacePresenter::Keep(const Picture& picture) {
   shownValid_ = picture.width != 0;
 }
 
-void SurfacePresenter::Redraw(const Picture& picture) {
+void SurfacePresenter::Redraw(const frames::Picture& picture) {
   SDL_Surface* const before = surface_;
   SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
@@ -95,7 +95,7 @@ void SurfacePresenter::Redraw(const Picture& picture) {
   Send(Letterbox(surface->w, surface->h));
 }
 
-void SurfacePresenter::Draw(SDL_Surface* surface, const Picture& picture) {
+void SurfacePresenter::Draw(SDL_Surface* surface, const frames::Picture& picture) {
   const Rect box = Letterbox(surface->w, surface->h);
   if (box.width == 0) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;

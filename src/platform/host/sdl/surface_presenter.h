@@ -22,19 +22,19 @@ class SurfacePresenter final : public Presenter {
 
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
-  void Show(const Picture& picture) override;
-  void Redraw(const Picture& picture) override;
-  void TexturesLost(const Picture& picture) override { Redraw(picture); }
+  void Show(const frames::Picture& picture) override;
+  void Redraw(const frames::Picture& picture) override;
+  void TexturesLost(const frames::Picture& picture) override { Redraw(picture); }
   bool WaitsForRefresh() const override { return false; }
 
  private:
   // The window's surface, cleared to black when it is a new one; nullptr if there is none.
   SDL_Surface* Surface();
-  void Draw(SDL_Surface* surface, const Picture& picture);
+  void Draw(SDL_Surface* surface, const frames::Picture& picture);
   // Only the rows that changed; false when that is not possible and all must be drawn.
-  bool DrawChanges(SDL_Surface* surface, const Picture& picture);
+  bool DrawChanges(SDL_Surface* surface, const frames::Picture& picture);
   void Send(const Rect& box);
-  void Keep(const Picture& picture);
+  void Keep(const frames::Picture& picture);
 
   SDL_Window* window_;
   SDL_Surface* surface_ = nullptr;
@@ -42,7 +42,8 @@ class SurfacePresenter final : public Presenter {
   int surfaceHeight_ = 0;
   bool wholeWindowDue_ = true;  // a new surface: its black bars are not on the display yet
   ScaleMaps maps_;
-  std::unique_ptr<Picture> shown_ = std::make_unique<Picture>();  // what the surface holds
+  std::unique_ptr<frames::Picture> shown_ =
+      std::make_unique<frames::Picture>();  // what the surface holds
   bool shownValid_ = false;
   std::vector<std::uint8_t> changed_;
   std::vector<std::uint32_t> staging_;  // for a surface that is not 32-bit RGB

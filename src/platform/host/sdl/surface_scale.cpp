@@ -34,7 +34,7 @@ ScaleMaps MakeScaleMaps(int pictureWidth, int pictureHeight, const Rect& box) {
   return maps;
 }
 
-bool MapsFit(const ScaleMaps& maps, const Picture& picture, const Rect& box) {
+bool MapsFit(const ScaleMaps& maps, const frames::Picture& picture, const Rect& box) {
   return maps.pictureWidth == picture.width && maps.pictureHeight == picture.height &&
          maps.box == box;
 }
@@ -54,13 +54,14 @@ bool Fits(const ScaleMaps& maps, std::span<const std::uint32_t> out, int pitch) 
 
 }  // namespace
 
-void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
-                  int pitch) {
+void ScaleIntoBox(const frames::Picture& picture, const ScaleMaps& maps,
+                  std::span<std::uint32_t> out, int pitch) {
   const std::vector<std::uint8_t> all(static_cast<std::size_t>(std::max(picture.height, 0)), 1);
   ScaleChangedRows(picture, maps, all, out, pitch);
 }
 
-int ChangedRows(const Picture& before, const Picture& now, std::vector<std::uint8_t>& changed) {
+int ChangedRows(const frames::Picture& before, const frames::Picture& now,
+                std::vector<std::uint8_t>& changed) {
   changed.assign(static_cast<std::size_t>(std::max(now.height, 0)), 1);
   if (before.width != now.width || before.height != now.height) return now.height;
   int count = 0;
@@ -74,7 +75,7 @@ int ChangedRows(const Picture& before, const Picture& now, std::vector<std::uint
   return count;
 }
 
-std::vector<Rect> ScaleChangedRows(const Picture& picture, const ScaleMaps& maps,
+std::vector<Rect> ScaleChangedRows(const frames::Picture& picture, const ScaleMaps& maps,
                                    std::span<const std::uint8_t> changed,
                                    std::span<std::uint32_t> out, int pitch) {
   std::vector<Rect> bands;

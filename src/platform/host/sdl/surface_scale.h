@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/geometry.h"
 
 namespace sdlhost {
@@ -26,20 +26,21 @@ struct ScaleMaps {
 ScaleMaps MakeScaleMaps(int pictureWidth, int pictureHeight, const Rect& box);
 
 // True when `maps` were made for this picture's size and this box.
-bool MapsFit(const ScaleMaps& maps, const Picture& picture, const Rect& box);
+bool MapsFit(const ScaleMaps& maps, const frames::Picture& picture, const Rect& box);
 
 // Writes `picture` scaled into `maps.box` of `out`, a surface of 0x??RRGGBB pixels `pitch`
 // pixels apart from row to row; nothing outside the box is touched.
-void ScaleIntoBox(const Picture& picture, const ScaleMaps& maps, std::span<std::uint32_t> out,
-                  int pitch);
+void ScaleIntoBox(const frames::Picture& picture, const ScaleMaps& maps,
+                  std::span<std::uint32_t> out, int pitch);
 
 // Marks in `changed` (one entry a row of `now`) the rows where `now` differs from `before`;
 // every row when their sizes differ. Returns how many differ.
-int ChangedRows(const Picture& before, const Picture& now, std::vector<std::uint8_t>& changed);
+int ChangedRows(const frames::Picture& before, const frames::Picture& now,
+                std::vector<std::uint8_t>& changed);
 
 // As ScaleIntoBox, but only the box's rows that show a row marked in `changed`; returns the
 // bands of the box written, top to bottom, each as wide as the box.
-std::vector<Rect> ScaleChangedRows(const Picture& picture, const ScaleMaps& maps,
+std::vector<Rect> ScaleChangedRows(const frames::Picture& picture, const ScaleMaps& maps,
                                    std::span<const std::uint8_t> changed,
                                    std::span<std::uint32_t> out, int pitch);
 

@@ -50,6 +50,12 @@ int StartFactor() {
   return std::clamp(std::min(byWidth, byHeight), 1, kLargestStartFactor);
 }
 
+WindowSize StartSize(const WindowedProgram& program) {
+  if (program.size.width > 0 && program.size.height > 0) return program.size;
+  const int factor = StartFactor();
+  return {kBaseWidth * factor, kBaseHeight * factor};
+}
+
 std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
   RendererPtr renderer(
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -163,8 +169,8 @@ class Session {
   HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
-  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -248,7 +254,9 @@ void Session::SaveScreenshot() {
   if (picture_->width == 0) return;
   std::error_code error;
   const std::filesystem::path path =
-      NextScreenshotPath(std::filesystem::current_path(error), program_.name);
+      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
+                                                           : program_.screenshotFolder,
+                         program_.name);
   if (WriteScreenshot(path, *picture_)) {
     std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
   } else {
@@ -293,7 +301,7 @@ int Session::WaitMilliseconds() const {
 
 void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
-  ConvertFrame(*frame_, *picture_);
+  frames::ConvertFrame(*frame_, *picture_);
   presenter_->Show(*picture_);
   meter_.Presented();
   if (program_.presented) program_.presented();
@@ -323,10 +331,12 @@ int RunInWindow(const WindowedProgram& program) {
   SdlLibrary sdl(SDL_INIT_EVENTS);
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
-    const int factor = StartFactor();
+    const WindowSize size = StartSize(program);
+    const Uint32 fullscreen = program.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, kBaseWidth * factor, kBaseHeight * factor,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
+    if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   }
   std::unique_ptr<Presenter> presenter;
   if (window != nullptr) {

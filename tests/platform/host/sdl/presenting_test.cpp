@@ -22,8 +22,8 @@ constexpr std::uint32_t kRgb = 0xFFFFFF;
 
 // 80 x 40 blocks (4 x 5 pixels at 320 x 200), each its own colour, so that a blend shows
 // between blocks only.
-std::unique_ptr<Picture> Blocks(int width, int height) {
-  auto picture = std::make_unique<Picture>();
+std::unique_ptr<frames::Picture> Blocks(int width, int height) {
+  auto picture = std::make_unique<frames::Picture>();
   picture->width = width;
   picture->height = height;
   for (int y = 0; y < height; ++y) {
@@ -63,7 +63,7 @@ class Presenting : public ::testing::Test {
   }
   ~Presenting() override { SDL_Quit(); }
 
-  Shown ThroughTheSurface(const Picture& picture, int width, int height) {
+  Shown ThroughTheSurface(const frames::Picture& picture, int width, int height) {
     SDL_Window* window = SDL_CreateWindow("tourtest", 0, 0, width, height, 0);
     auto presenter = SurfacePresenter::Make(window);
     presenter->Show(picture);
@@ -73,7 +73,7 @@ class Presenting : public ::testing::Test {
     return shown;
   }
 
-  static Shown ThroughTheRenderer(const Picture& picture, int width, int height) {
+  static Shown ThroughTheRenderer(const frames::Picture& picture, int width, int height) {
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(target, nullptr, 0xFFFFFFFF);  // white: the presenter must paint the bars

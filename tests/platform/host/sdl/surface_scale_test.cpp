@@ -10,8 +10,8 @@ namespace sdlhost {
 namespace {
 
 // A picture in which every pixel differs from its neighbours.
-std::unique_ptr<Picture> Numbered(int width, int height) {
-  auto picture = std::make_unique<Picture>();
+std::unique_ptr<frames::Picture> Numbered(int width, int height) {
+  auto picture = std::make_unique<frames::Picture>();
   picture->width = width;
   picture->height = height;
   for (int i = 0; i < width * height; ++i) {
@@ -22,7 +22,8 @@ std::unique_ptr<Picture> Numbered(int width, int height) {
 
 constexpr std::uint32_t kUntouched = 0x12345678;
 
-std::vector<std::uint32_t> Scaled(const Picture& picture, int windowWidth, int windowHeight) {
+std::vector<std::uint32_t> Scaled(const frames::Picture& picture, int windowWidth,
+                                  int windowHeight) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(windowWidth * windowHeight), kUntouched);
   const Rect box = Letterbox(windowWidth, windowHeight);
   ScaleIntoBox(picture, MakeScaleMaps(picture.width, picture.height, box), out, windowWidth);
