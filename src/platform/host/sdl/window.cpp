@@ -316,6 +316,8 @@ void Session::RendererFound(const RendererFacts& facts) {
   // The surface goes with the renderer's coming (SDL may make the window again for it).
   presenter_.reset();
   presenter_ = MakePresenter(window_, path, facts, program_.name);
+  // Neither way left: the program goes on, unseen, until the player ends it.
+  if (presenter_ == nullptr) presenter_ = std::make_unique<SurfacePresenter>(window_);
   presenter_->Redraw(*picture_);
 }
 
@@ -339,16 +341,16 @@ int RunInWindow(const WindowedProgram& program) {
     if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   }
   std::unique_ptr<Presenter> presenter;
-  if (window != nullptr) {
-    const PresentPath path = probe ? PresentPath::WindowSurface : ChoosePresentPath(forced);
-    presenter = probe ? SurfacePresenter::Make(window.get())
-                      : MakePresenter(window.get(), path, forced, program.name);
+  if (window != nullptr && probe) {
+    presenter = SurfacePresenter::Make(window.get());
     // Without a surface there is no waiting for the probe: the renderer it is.
-    if (presenter == nullptr && probe) {
+    if (presenter == nullptr) {
       probe->Stop();
       probe.reset();
-      presenter = MakePresenter(window.get(), PresentPath::Renderer, forced, program.name);
+      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name);
     }
+  } else if (window != nullptr) {
+    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name);
   }
   const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {

@@ -2,8 +2,9 @@
 # The real program's cost in one state a player sees: starts it in the data folder on the X
 # display in DISPLAY (an Xvfb of your own), drives it there with xdotool, then samples over
 # SECONDS its CPU (% of one core), its resident memory, the frames it presented a second (its
-# measuring mode, TOUR_MEASURE) and how long after the launch its first picture came. Not a
-# test: it prints "STATE cpu% rss_kB frames/s first_picture_ms".
+# measuring mode, TOUR_MEASURE), how long after the launch its first picture came, and the X
+# server's CPU over the same time. Not a test: it prints
+# "STATE cpu% rss_kB frames/s first_picture_ms xserver_cpu%".
 # Usage: DISPLAY=:NN measure_state.sh PROGRAM DATA_DIR STATE [SECONDS]
 # STATE: presents, main_menu, slot_menu, intro, town, walking, rain.
 set -euo pipefail
@@ -46,12 +47,15 @@ case $state in
 esac
 kill -0 "$pid" 2>/dev/null || { echo "the program ended before it could be measured"; exit 1; }
 hz="$(getconf CLK_TCK)"
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+xserver="$(pgrep -f "^Xvfb ${DISPLAY} " | head -1 || true)"
 lines_before="$(wc -l <"$err")"
-before="$(cpu)"
+before="$(cpu "$pid")"
+[ -n "$xserver" ] && xbefore="$(cpu "$xserver")"
 t0="$(date +%s.%N)"
 sleep "$seconds"
-after="$(cpu)"
+after="$(cpu "$pid")"
+[ -n "$xserver" ] && xafter="$(cpu "$xserver")"
 t1="$(date +%s.%N)"
 rss="$(awk '/VmRSS/{print $2}' "/proc/$pid/status")"
 if [ -n "$walker" ]; then
@@ -64,5 +68,6 @@ wait "$pid" || true
 fps="$(tail -n +"$((lines_before + 1))" "$err" | awk '/frames presented in/{n += $2; s += $(NF-1)} END {if (s > 0) printf "%.1f", n / s; else print 0}')"
 first="$(awk '/first picture presented/{print $(NF-4)}' "$err")"
 awk -v a="$after" -v b="$before" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v st="$state" -v rss="$rss" \
-  -v fps="$fps" -v first="$first" \
-  'BEGIN { printf "%s %.2f %d %s %s\n", st, 100 * (a - b) / hz / (t1 - t0), rss, fps, first }'
+  -v fps="$fps" -v first="$first" -v xa="${xafter:-0}" -v xb="${xbefore:-0}" \
+  'BEGIN { printf "%s %.2f %d %s %s %.2f\n", st, 100 * (a - b) / hz / (t1 - t0), rss, fps, first,
+           100 * (xa - xb) / hz / (t1 - t0) }'
