@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -190,6 +191,42 @@ TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   EXPECT_TRUE(stickSeen.fullRight);
   EXPECT_TRUE(stickSeen.buttonOneHeld);
   EXPECT_TRUE(stickSeen.unplugged);
+}
+
+std::atomic<int> presents{0};
+struct PresentsSeen {
+  int whileStill = -1;
+  int afterPaletteChange = -1;
+} presentsSeen;
+
+// The program's side of a still screen and of a palette change alone.
+void StillThenPaletteChange() {
+  machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+  machine::DisplayWindow()[0] = 15;
+  HaltUntil([] { return presents.load() > 0; });
+  WaitRetraces(5);
+  const int settled = presents.load();
+  WaitRetraces(20);
+  presentsSeen.whileStill = presents.load() - settled;
+  machine::Out8(machine::kDacWriteIndexPort, 15);
+  for (int i = 0; i < 3; ++i) machine::Out8(machine::kDacDataPort, 20);
+  HaltUntil([settled] { return presents.load() > settled; });
+  WaitRetraces(5);
+  presentsSeen.afterPaletteChange = presents.load() - settled;
+}
+
+TEST_F(Window, AStillScreenIsNotPresentedAgainAndAPaletteChangeAloneIs) {
+  presents = 0;
+  presentsSeen = {};
+  const int status = RunInWindow({"tourtest",
+                                  [] {
+                                    StillThenPaletteChange();
+                                    return 0;
+                                  },
+                                  [] { ++presents; }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(presentsSeen.whileStill, 0);
+  EXPECT_EQ(presentsSeen.afterPaletteChange, 1);
 }
 
 struct SecondSeen {
