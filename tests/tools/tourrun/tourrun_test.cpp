@@ -157,6 +157,39 @@ TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
   }
 }
 
+// The process out of memory at every point of a walk's loading: once the program has started,
+// each time the program's own fatal 203 through its exit chain, with its report; never a
+// crash, never a file reported missing.
+TEST(Tourrun, OutOfMemoryIsTheProgramsFatal203WithItsReport) {
+  if (kBoundedAddressSpace == RLIM_INFINITY) GTEST_SKIP() << "no address space bound here";
+  ScratchDirectory directory;
+  for (const auto& file : std::filesystem::directory_iterator(TOUR_DATA_DIR)) {
+    std::filesystem::copy_file(file.path(), directory.Path() / file.path().filename());
+  }
+  // Past the presents screen and the main menu into a walk by an empty slot.
+  const std::string walk =
+      "wait 2 s\ntap Enter\nwait 1 s\ntap Enter\nwait 1 s\ntap Up\ntap Enter\nwait 3 s\nquit\n";
+  const auto run = [&](rlim_t bytes) { return RunTourrun({"--script", "-"}, walk, bytes); };
+  // The least address space a whole run needs, to within a step.
+  constexpr rlim_t kStep = 16 << 10;
+  rlim_t enough = kBoundedAddressSpace, tooLittle = 0;
+  ASSERT_EQ(run(enough).status, 0);
+  while (enough - tooLittle > kStep) {
+    const rlim_t middle = (enough + tooLittle) / 2;
+    (run(middle).status == 0 ? enough : tooLittle) = middle;
+  }
+  int fatalEnds = 0;
+  for (rlim_t bytes = enough - kStep; bytes + 32 * kStep > enough; bytes -= kStep) {
+    const Outcome outcome = run(bytes);
+    // With nothing on the console the program never started: tourrun itself was refused.
+    if (outcome.out.empty()) continue;
+    ++fatalEnds;
+    EXPECT_EQ(outcome.status, 203) << bytes << " bytes\n" << outcome.out << outcome.err;
+    EXPECT_EQ(Lines(outcome.out).back(), "Runtime error 203 at AllocateBlock.") << bytes;
+  }
+  EXPECT_GT(fatalEnds, 0) << "no run was short of memory inside the program";
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
