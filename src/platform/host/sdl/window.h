@@ -2,7 +2,7 @@
 // clock, while the calling (main) thread owns SDL: events, the window and drawing. The two
 // meet only at the input and frame mailboxes.
 //
-// Closing the window, SIGINT and SIGTERM end the program through its exit chain. Alt+Enter
+// Closing the window, SIGINT, SIGTERM and SIGHUP end the program through its exit chain. Alt+Enter
 // toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
 #pragma once
 
@@ -39,7 +39,8 @@ struct WindowedProgram {
 
 // Returns the program's exit status, or 1 when there is no display to open a window on (after
 // one line on standard error saying so). A failing status's last console line, the fatal
-// error's report, is also shown in a message box when standard output is not a terminal.
+// error's report, is also shown in a message box when standard output is not a terminal;
+// closing it, SIGINT, SIGTERM or SIGHUP then end the process with that status.
 int RunInWindow(const WindowedProgram& program);
 
 }  // namespace sdlhost
