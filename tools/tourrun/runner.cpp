@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/host/script/typematic.h"
+#include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
-#include "snapshot.h"
 
 namespace tourrun {
 

@@ -137,7 +137,7 @@ class Parser {
   }
 
   void ParseWait(const Words& words) {
-    if (!Expect(words, 3, "wait N ms|s|frames")) return;
+    if (!Expect(words, 3, "wait N us|ms|s|frames")) return;
     const std::string_view unit = words.word[2];
     const bool frames = unit == "frames" || unit == "frame";
     const std::optional<std::int64_t> count =
@@ -148,12 +148,14 @@ class Parser {
     }
     if (frames) return Advance(AfterFrames(time_, *count));
     Nanoseconds step = 0;
-    if (unit == "ms") {
+    if (unit == "us") {
+      step = machine::kMicrosecond;
+    } else if (unit == "ms") {
       step = kMillisecond;
     } else if (unit == "s") {
       step = kSecond;
     } else {
-      Fail("unknown unit " + Quoted(unit) + " (ms, s or frames)");
+      Fail("unknown unit " + Quoted(unit) + " (us, ms, s or frames)");
       return;
     }
     if (*count > (kLatestScriptTime - time_) / step) {

@@ -27,6 +27,7 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
       "wait 250 ms\n"
       "release enter\n"
       "\twait 2 s\r\n"
+      "wait 1234 us\n"
       "stick 0 1100\n"
       "stick off\n"
       "button 4 down\n"
@@ -34,14 +35,10 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
       "quit\n");
   ASSERT_FALSE(parse.error);
   ASSERT_EQ(parse.commands.size(), 7u);
+  constexpr Nanoseconds kLater = 2250 * kMillisecond + 1234 * machine::kMicrosecond;
   const std::vector<std::pair<Nanoseconds, int>> expected = {
-      {0, 2},
-      {250 * kMillisecond, 5},
-      {2250 * kMillisecond, 7},
-      {2250 * kMillisecond, 8},
-      {2250 * kMillisecond, 9},
-      {2250 * kMillisecond, 10},
-      {2250 * kMillisecond, 11},
+      {0, 2},       {250 * kMillisecond, 5}, {kLater, 8}, {kLater, 9}, {kLater, 10}, {kLater, 11},
+      {kLater, 12},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(parse.commands[i].time, expected[i].first) << i;
@@ -157,8 +154,8 @@ TEST(ScriptErrors, TheFirstBadLineIsNamedAndNothingIsKept) {
       {"jump\n", 1, "unknown command 'jump'"},
       {"press Enter\n\n  fly   away # far\n", 3, "unknown command 'fly'"},
       {"WAIT 1 s\n", 1, "unknown command 'WAIT'"},
-      {"wait 10\n", 1, "expected: wait N ms|s|frames"},
-      {"wait 10 ms extra\n", 1, "expected: wait N ms|s|frames"},
+      {"wait 10\n", 1, "expected: wait N us|ms|s|frames"},
+      {"wait 10 ms extra\n", 1, "expected: wait N us|ms|s|frames"},
       {"wait 10 minutes\n", 1, "unknown unit 'minutes'"},
       {"wait -1 ms\n", 1, "bad count '-1'"},
       {"wait 1.5 s\n", 1, "bad count '1.5'"},

@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "platform/host/snapshot/snapshot.h"
 
 #include <png.h>
 
@@ -49,7 +49,27 @@ std::string WriteFile(const std::filesystem::path& path, std::span<const std::ui
   return "cannot write " + path.string() + ": " + std::strerror(errno);
 }
 
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 }  // namespace
+
+std::string TextLines(const Vga::TextScreen& text) {
+  std::string lines;
+  for (int row = 0; row < Vga::kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < Vga::kTextColumns; ++column) {
+      const char c = static_cast<char>(
+          text[static_cast<std::size_t>(row * Vga::kTextColumns + column)].character);
+      line.push_back(c == '\0' ? ' ' : c);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines += line;
+    lines += '\n';
+  }
+  return lines;
+}
 
 std::uint8_t WidenComponent(std::uint8_t sixBits) {
   const auto c = static_cast<std::uint8_t>(sixBits & 0x3F);
@@ -100,6 +120,8 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
       return error;
     }
   }
+  if (vga.Mode() == Vga::kTextMode)
+    return WriteFile(folder / (stem + ".txt"), Bytes(TextLines(vga.Text())));
   return {};
 }
 
