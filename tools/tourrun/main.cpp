@@ -1,9 +1,5 @@
 // tourrun: runs the program on the headless host, scripted, in virtual time. Standard output
 // is exactly the program's console; tourrun's own messages go to standard error.
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,31 +9,13 @@
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/script/script.h"
+#include "platform/host/script/session.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
 
 namespace {
 
 constexpr int kBadUsageStatus = 2;
-
-// The whole of a file, or of standard input for "-"; a folder or a failed read is an error.
-bool ReadScript(const std::string& source, std::string& text) {
-  const bool standardInput = source == "-";
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  bool ok = file != nullptr;
-  if (ok) {
-    std::array<char, 4096> chunk;
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-      text.append(chunk.data(), got);
-    ok = std::ferror(file) == 0;
-    if (!standardInput) std::fclose(file);
-  }
-  if (ok) return true;
-  const char* what = standardInput ? "standard input" : source.c_str();
-  std::cerr << "tourrun: cannot read script '" << what << "': " << std::strerror(errno) << '\n';
-  return false;
-}
 
 bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
@@ -60,7 +38,12 @@ int main(int argc, char** argv) {
   const tourrun::Options& options = parsed.options;
 
   std::string text;
-  if (options.script && !ReadScript(*options.script, text)) return kBadUsageStatus;
+  if (options.script) {
+    if (const std::string error = tourrun::ReadScript(*options.script, text); !error.empty()) {
+      std::cerr << "tourrun: " << error << '\n';
+      return kBadUsageStatus;
+    }
+  }
   const tourrun::ScriptParse script = tourrun::ParseScript(text);
   if (script.error) {
     std::cerr << "tourrun: script line " << script.error->line << ": " << script.error->message

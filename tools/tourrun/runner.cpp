@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/host/script/session.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
@@ -49,11 +50,6 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
   state.lastLineReached = command.line;
   std::visit(Overloaded{
                  [](const KeyCommand&) {},  // its bytes are scheduled on their own
-                 [&](const StickAt& at) { pc.gamePort().Plug(machine::Stick::A, at.x, at.y); },
-                 [&](const StickOff&) { pc.gamePort().Unplug(machine::Stick::A); },
-                 [&](const ButtonCommand& button) {
-                   pc.gamePort().SetButton(button.line, button.motion == ButtonMotion::Down);
-                 },
                  [&](const SnapCommand& snap) {
                    const std::string error = WriteSnapshot(settings.snapDir, snap.name, pc.vga());
                    if (error.empty()) return;
@@ -61,7 +57,7 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
                    state.snapFailed = true;
                    pc.RequestQuit();
                  },
-                 [&](const QuitCommand&) { pc.RequestQuit(); },
+                 [&](const auto&) { ApplyInput(pc, command.action); },
              },
              command.action);
 }

@@ -237,6 +237,24 @@ ScriptParse ParseScript(std::string_view text) {
   return Parser().Run(text);
 }
 
+std::optional<std::string> ScriptLine(const Action& action) {
+  if (const auto* key = std::get_if<KeyCommand>(&action)) {
+    const std::optional<std::string> name = KeyName(key->key);
+    if (!name) return std::nullopt;
+    return (key->motion == KeyMotion::Press ? "press " : "release ") + *name;
+  }
+  if (const auto* at = std::get_if<StickAt>(&action)) {
+    return "stick " + std::to_string(at->x) + " " + std::to_string(at->y);
+  }
+  if (std::holds_alternative<StickOff>(action)) return "stick off";
+  if (const auto* button = std::get_if<ButtonCommand>(&action)) {
+    return "button " + std::to_string(button->line) +
+           (button->motion == ButtonMotion::Down ? " down" : " up");
+  }
+  if (const auto* snap = std::get_if<SnapCommand>(&action)) return "snap " + snap->name;
+  return "quit";
+}
+
 std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t largest) {
   constexpr std::size_t kMostDigits = 18;  // cannot overflow before the comparison
   if (text.empty() || text.size() > kMostDigits) return std::nullopt;

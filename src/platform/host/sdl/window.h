@@ -3,9 +3,12 @@
 // meet only at the input and frame mailboxes.
 //
 // Closing the window, SIGINT and SIGTERM end the program through its exit chain. Alt+Enter
-// toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
+// toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program. The
+// machine runs on the headless host's virtual clock, paced against the wall clock, so a session
+// can be recorded as a tourrun script and replayed exactly, and a script played in the window.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,11 +20,21 @@ struct WindowedProgram {
   std::function<int()> run;
   // For measuring: called on the main thread each time a new frame has been presented.
   std::function<void()> presented = {};
+  // Recording into this folder (empty: none): session.txt, every input at its machine time,
+  // starting with `sessionComment` as a comment line, and end.png/.pal/.scr, the last picture.
+  std::filesystem::path record = {};
+  std::string sessionComment = {};
+  // A tourrun script played instead of the keyboard and the controllers (empty: none).
+  std::string play = {};
 };
 
+// A bad recording folder or a bad script to play: one line on standard error, before any
+// window opens.
+inline constexpr int kBadInputStatus = 2;
+
 // Returns the program's exit status, or 1 when there is no display to open a window on (after
-// one line on standard error saying so). A failing status's last console line, the fatal
-// error's report, is also shown in a message box when standard output is not a terminal.
+// one line on standard error saying so), or kBadInputStatus. A failing status's last console line,
+// the fatal error's report, is also shown in a message box when standard output is not a terminal.
 int RunInWindow(const WindowedProgram& program);
 
 }  // namespace sdlhost

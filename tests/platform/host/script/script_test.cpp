@@ -231,5 +231,41 @@ TEST(ScriptErrors, AnyTextParsesOrNamesALineOfIt) {
   }
 }
 
+// What a recording writes down must read back as the same input.
+TEST(ScriptLines, EveryKeyAKeyboardSendsAndEveryActionReadsBackAsItself) {
+  std::vector<Action> actions = {StickAt{0, 1100},
+                                 StickOff{},
+                                 ButtonCommand{4, ButtonMotion::Down},
+                                 ButtonCommand{1, ButtonMotion::Up},
+                                 SnapCommand{"tourdemo-0001"},
+                                 QuitCommand{}};
+  for (int code = 1; code <= 127; ++code) {
+    actions.push_back(KeyCommand{KeyMotion::Press, Key{static_cast<std::uint8_t>(code), false}});
+  }
+  for (const std::uint8_t grey : {0x1C, 0x1D, 0x35, 0x38, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50,
+                                  0x51, 0x52, 0x53, 0x5B, 0x5C, 0x5D}) {
+    actions.push_back(KeyCommand{KeyMotion::Release, Key{grey, true}});
+  }
+  std::string text;
+  for (const Action& action : actions) {
+    const std::optional<std::string> line = ScriptLine(action);
+    ASSERT_TRUE(line) << actions.size();
+    text += *line + "\n";
+  }
+  const ScriptParse parse = ParseScript(text);
+  ASSERT_FALSE(parse.error) << parse.error->line << ": " << parse.error->message;
+  ASSERT_EQ(parse.commands.size(), actions.size());
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(ScriptLine(parse.commands[i].action), ScriptLine(actions[i])) << i;
+    if (const auto* key = std::get_if<KeyCommand>(&actions[i])) {
+      const auto& back = std::get<KeyCommand>(parse.commands[i].action);
+      EXPECT_EQ(back.key, key->key) << i;
+      EXPECT_EQ(back.motion, key->motion) << i;
+    }
+  }
+  // An extended code without a name has no line.
+  EXPECT_FALSE(ScriptLine(KeyCommand{KeyMotion::Press, Key{0x10, true}}));
+}
+
 }  // namespace
 }  // namespace tourrun
