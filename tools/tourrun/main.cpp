@@ -1,10 +1,14 @@
 // tourrun: runs the program on the headless host, scripted, in virtual time. Standard output
 // is exactly the program's console; tourrun's own messages go to standard error.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 
+#include "end_state.h"
 #include "game/start_up.h"
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
@@ -23,6 +27,23 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
   if (!error && std::filesystem::is_directory(folder, error)) return true;
   std::cerr << "tourrun: cannot use snap folder '" << folder.string()
             << "': " << (error ? error.message() : "not a folder") << '\n';
+  return false;
+}
+
+// Opened before the program starts, so that a path that cannot be written stops the run first.
+std::FILE* OpenEndState(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::cerr << "tourrun: cannot write end state '" << path.string()
+              << "': " << std::strerror(errno) << '\n';
+  }
+  return file;
+}
+
+bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) == 0 && written) return true;
+  std::cerr << "tourrun: cannot write end state '" << path.string() << "'\n";
   return false;
 }
 
@@ -51,6 +72,10 @@ int main(int argc, char** argv) {
     return kBadUsageStatus;
   }
   if (!PrepareSnapDir(options.snapDir)) return kBadUsageStatus;
+  std::FILE* endState = nullptr;
+  if (options.endState && (endState = OpenEndState(*options.endState)) == nullptr) {
+    return kBadUsageStatus;
+  }
 
   headless::HeadlessHost host(&std::cout);
   machine::Machine pc(host);
@@ -59,5 +84,9 @@ int main(int argc, char** argv) {
       host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
       std::cerr);
   std::cout.flush();
+  if (endState != nullptr &&
+      !WriteEndState(endState, *options.endState, tourrun::EndStateText(pc, status))) {
+    return tourrun::kSnapFailedStatus;
+  }
   return status;
 }

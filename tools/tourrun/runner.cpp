@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -32,6 +33,17 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+// Each key event schedules the one after it, so the queue holds one key event at a time
+// however long a key is held.
+void TypeNext(headless::HeadlessHost& host, const std::shared_ptr<Typist>& typist) {
+  std::optional<KeyBytes> next = typist->Next();
+  if (!next) return;
+  host.At(next->time, [&host, typist, bytes = std::move(next->bytes)](Machine& pc) {
+    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
+    TypeNext(host, typist);
+  });
+}
+
 void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> commands,
                   Nanoseconds horizon) {
   std::vector<KeyStroke> strokes;
@@ -40,9 +52,7 @@ void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> command
       strokes.push_back({command.time, key->motion, key->key});
     }
   }
-  for (KeyBytes& bytes : TypeKeys(strokes, horizon)) {
-    host.KeyBytes(bytes.time, std::move(bytes.bytes));
-  }
+  TypeNext(host, std::make_shared<Typist>(std::move(strokes), horizon));
 }
 
 void Perform(Machine& pc, const Command& command, const RunSettings& settings, RunState& state,

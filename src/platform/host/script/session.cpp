@@ -1,36 +1,30 @@
 #include "platform/host/script/session.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
 
 namespace tourrun {
 
 std::string ReadScript(const std::string& source, std::string& text) {
   const bool standardInput = source == "-";
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  bool ok = file != nullptr;
-  if (ok) {
-    std::array<char, 4096> chunk;
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-      text.append(chunk.data(), got);
-    ok = std::ferror(file) == 0;
-    if (!standardInput) std::fclose(file);
-  }
-  if (ok) return {};
   const std::string what = standardInput ? "standard input" : source;
-  return "cannot read script '" + what + "': " + std::strerror(errno);
+  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
+  if (file == nullptr) return "cannot read script '" + what + "': " + std::strerror(errno);
+  ScriptText script = ReadScriptText(file, what);
+  if (!standardInput) std::fclose(file);
+  text = std::move(script.text);
+  return script.error;
 }
 
 void ApplyInput(machine::Machine& machine, const Action& action) {
   machine::GamePort& port = machine.gamePort();
   if (const auto* at = std::get_if<StickAt>(&action)) {
-    port.Plug(machine::Stick::A, at->x, at->y);
-  } else if (std::holds_alternative<StickOff>(action)) {
-    port.Unplug(machine::Stick::A);
+    port.Plug(at->stick, at->x, at->y);
+  } else if (const auto* off = std::get_if<StickOff>(&action)) {
+    port.Unplug(off->stick);
   } else if (const auto* button = std::get_if<ButtonCommand>(&action)) {
     port.SetButton(button->line, button->motion == ButtonMotion::Down);
   } else if (std::holds_alternative<QuitCommand>(action)) {

@@ -17,8 +17,8 @@ class Machine;
 
 namespace tourrun {
 
-// Reads the whole of a script: a file, or standard input for "-". Returns an empty string, or
-// what went wrong ("cannot read script ...").
+// Reads the whole of a script, within the bounds of script_source.h: a file, or standard input
+// for "-". Returns an empty string, or what went wrong.
 std::string ReadScript(const std::string& source, std::string& text);
 
 // The stick, its buttons and the quit request take effect at once; key strokes are the

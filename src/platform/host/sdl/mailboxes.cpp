@@ -43,34 +43,36 @@ void InputMailbox::PostKeyBytes(std::span<const std::uint8_t> bytes) {
   PostAll(std::move(strokes));
 }
 
-void InputMailbox::PostStick(const StickPort& stick) {
-  const StickPort before = stick_.value_or(StickPort{});
+void InputMailbox::PostStick(const StickPort& stick, machine::Stick which) {
+  std::optional<StickPort>& before = sticks_[static_cast<std::size_t>(which)];
   std::vector<tourrun::Action> changes;
-  if (!stick_ || stick.x != before.x || stick.y != before.y) {
-    changes.emplace_back(tourrun::StickAt{stick.x, stick.y});
+  if (!before || stick.x != before->x || stick.y != before->y) {
+    changes.emplace_back(tourrun::StickAt{stick.x, stick.y, which});
   }
-  for (std::size_t line = 0; line < stick.lines.size(); ++line) {
-    if (stick.lines[line] == before.lines[line]) continue;
-    changes.emplace_back(tourrun::ButtonCommand{
-        static_cast<int>(line + 1),
-        stick.lines[line] ? tourrun::ButtonMotion::Down : tourrun::ButtonMotion::Up});
-  }
-  stick_ = stick;
+  before = stick;
+  PostLines(stick.lines, changes);
   PostAll(std::move(changes));
 }
 
-void InputMailbox::PostStickUnplugged() {
-  if (!stick_) return;
+void InputMailbox::PostStickUnplugged(machine::Stick which) {
+  std::optional<StickPort>& before = sticks_[static_cast<std::size_t>(which)];
+  if (!before) return;
+  before.reset();
   std::vector<tourrun::Action> changes;
-  changes.emplace_back(tourrun::StickOff{});
-  for (std::size_t line = 0; line < stick_->lines.size(); ++line) {
-    if (stick_->lines[line]) {
-      changes.emplace_back(
-          tourrun::ButtonCommand{static_cast<int>(line + 1), tourrun::ButtonMotion::Up});
-    }
-  }
-  stick_.reset();
+  changes.emplace_back(tourrun::StickOff{which});
+  if (!sticks_[0] && !sticks_[1]) PostLines({}, changes);
   PostAll(std::move(changes));
+}
+
+void InputMailbox::PostLines(const std::array<bool, 4>& lines,
+                             std::vector<tourrun::Action>& changes) {
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    if (lines[line] == lines_[line]) continue;
+    changes.emplace_back(tourrun::ButtonCommand{
+        static_cast<int>(line + 1),
+        lines[line] ? tourrun::ButtonMotion::Down : tourrun::ButtonMotion::Up});
+  }
+  lines_ = lines;
 }
 
 void InputMailbox::PostQuit() {
@@ -107,7 +109,7 @@ void MailboxWall::SleepUntil(machine::Nanoseconds wall) {
 
 FrameMailbox::FrameMailbox(std::function<void()> onFresh) : onFresh_(std::move(onFresh)) {}
 
-void FrameMailbox::Publish(const Frame& frame) {
+void FrameMailbox::Publish(const frames::Frame& frame) {
   bool wasFresh = false;
   {
     std::lock_guard lock(mutex_);
@@ -117,7 +119,7 @@ void FrameMailbox::Publish(const Frame& frame) {
   if (!wasFresh && onFresh_) onFresh_();
 }
 
-bool FrameMailbox::TakeNewest(Frame& frame) {
+bool FrameMailbox::TakeNewest(frames::Frame& frame) {
   std::lock_guard lock(mutex_);
   if (!fresh_) return false;
   frame = *slot_;

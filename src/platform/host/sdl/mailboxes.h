@@ -5,6 +5,7 @@
 // shows at a retrace when it changed, and the window takes only the newest.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,9 +19,9 @@
 #include <vector>
 
 #include "platform/host/clock/pacer.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/script/script.h"
 #include "platform/host/sdl/controller_map.h"
-#include "platform/host/sdl/frame.h"
 
 namespace sdlhost {
 
@@ -29,8 +30,10 @@ class InputMailbox {
   // The window's side. Key bytes as a keyboard sends them become key strokes; a key a script
   // cannot name (Print Screen, Pause) is left out, so that every run can be written down.
   void PostKeyBytes(std::span<const std::uint8_t> bytes);
-  void PostStick(const StickPort& stick);  // stick A plugged in, at these counts and buttons
-  void PostStickUnplugged();
+  // `which` plugged in at these counts; the four button lines as given (both sticks' own).
+  void PostStick(const StickPort& stick, machine::Stick which = machine::Stick::A);
+  // `which` pulled out; with no stick left, no button line is held.
+  void PostStickUnplugged(machine::Stick which = machine::Stick::A);
   void PostQuit();
   void PostSnapMark(std::string name);  // a screenshot's name, for a recording
   void Post(tourrun::Action action);
@@ -43,13 +46,16 @@ class InputMailbox {
 
  private:
   void PostAll(std::vector<tourrun::Action> actions);
+  void PostLines(const std::array<bool, 4>& lines, std::vector<tourrun::Action>& changes);
 
   std::mutex mutex_;
   std::condition_variable posted_;
   std::vector<tourrun::Action> actions_;
   std::atomic<bool> pending_{false};
-  // The window thread's own: stick A as last posted (none: unplugged).
-  std::optional<StickPort> stick_;
+  // The window thread's own: each stick's counts as last posted (none: unplugged), and the
+  // button lines.
+  std::array<std::optional<StickPort>, 2> sticks_{};
+  std::array<bool, 4> lines_{};
 };
 
 // The monotonic clock since it was made, whose sleeps end early when input is posted: the wall
@@ -71,14 +77,14 @@ class FrameMailbox {
   // window hears of it once however many frames follow before it takes one.
   explicit FrameMailbox(std::function<void()> onFresh = {});
 
-  void Publish(const Frame& frame);
+  void Publish(const frames::Frame& frame);
   // Copies the newest frame into `frame` if there is one not yet taken.
-  bool TakeNewest(Frame& frame);
+  bool TakeNewest(frames::Frame& frame);
 
  private:
   std::function<void()> onFresh_;
   std::mutex mutex_;
-  std::unique_ptr<Frame> slot_ = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> slot_ = std::make_unique<frames::Frame>();
   bool fresh_ = false;
 };
 

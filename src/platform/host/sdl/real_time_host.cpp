@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <variant>
 
 #include "platform/host/script/typematic.h"
@@ -39,14 +40,23 @@ void RealTimeHost::Play(std::span<const tourrun::Command> script) {
       strokes.push_back({command.time, key->motion, key->key});
     }
   }
-  for (tourrun::KeyBytes& bytes : tourrun::TypeKeys(strokes, kPlayedRepeatsUntil)) {
-    ScheduleBytes(bytes.time, std::move(bytes.bytes));
-  }
+  TypeNext(std::make_shared<tourrun::Typist>(std::move(strokes), kPlayedRepeatsUntil));
   // Snapshots are tourrun's to write; here they are moments like any other command's.
   for (const tourrun::Command& command : script) {
     clock_.At(command.time,
               [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
   }
+}
+
+// Each key event schedules the one after it, as in tourrun, so the clock holds one at a time
+// however long a key is held.
+void RealTimeHost::TypeNext(const std::shared_ptr<tourrun::Typist>& typist) {
+  std::optional<tourrun::KeyBytes> next = typist->Next();
+  if (!next) return;
+  clock_.At(next->time, [this, typist, bytes = std::move(next->bytes)](machine::Machine& pc) {
+    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
+    TypeNext(typist);
+  });
 }
 
 void RealTimeHost::ChargePortAccess() {
@@ -163,7 +173,7 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
 }
 
 void RealTimeHost::Capture() {
-  if (CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
+  if (frames::CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
   captureDue_ = nullptr;
 }
 

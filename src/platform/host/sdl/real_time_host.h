@@ -16,8 +16,9 @@
 
 #include "platform/host/clock/pacer.h"
 #include "platform/host/clock/virtual_clock.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/script/session.h"
-#include "platform/host/sdl/frame.h"
+#include "platform/host/script/typematic.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/machine/host.h"
 
@@ -65,6 +66,7 @@ class RealTimeHost : public machine::Host {
   void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
   void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
   void ScheduleBytes(machine::Nanoseconds when, std::vector<std::uint8_t> bytes);
+  void TypeNext(const std::shared_ptr<tourrun::Typist>& typist);
   void WriteEnd(const machine::Vga& vga);
   void Capture();
 
@@ -79,7 +81,7 @@ class RealTimeHost : public machine::Host {
   bool playing_ = false;
   tourrun::SessionWriter* session_ = nullptr;
   bool endWritten_ = false;
-  std::unique_ptr<Frame> shown_ = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   const machine::Vga* captureDue_ = nullptr;
   std::string line_;
   std::string lastLine_;

@@ -14,12 +14,29 @@
 
 namespace sdlhost {
 
+// In points, as the desktop measures windows.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// The window's least size and the unit of its start size: the 4:3 picture one to one.
+inline constexpr WindowSize kBaseWindowSize{320, 240};
+
 struct WindowedProgram {
   std::string name;  // the window's title and the screenshots' prefix
   // Runs on the program's thread with the machine attached; returns the exit status.
   std::function<int()> run;
   // For measuring: called on the main thread each time a new frame has been presented.
   std::function<void()> presented = {};
+
+  // How the window opens: fullscreen on the desktop or not, and its size (zero: the largest
+  // whole multiple of 320x240 that leaves some of the desktop free).
+  bool fullscreen = false;
+  WindowSize size = {};
+  // Where F12's screenshots go; empty for the working directory.
+  std::filesystem::path screenshotFolder = {};
   // Recording into this folder (empty: none): session.txt, every input at its machine time,
   // starting with `sessionComment` as a comment line, and end.png/.pal/.scr, the last picture.
   std::filesystem::path record = {};
