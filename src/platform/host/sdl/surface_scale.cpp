@@ -1,6 +1,7 @@
 #include "platform/host/sdl/surface_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace sdlhost {
@@ -20,6 +21,29 @@ std::vector<std::uint16_t> NearestMap(int from, int to) {
 void ScaleRow(const std::uint32_t* source, std::span<const std::uint16_t> columns,
               std::uint32_t* out) {
   for (std::size_t x = 0; x < columns.size(); ++x) out[x] = source[columns[x]];
+}
+
+// A whole factor across, known when compiled: each pixel stored `kFactor` times in a row,
+// which the compiler turns into a few wide stores instead of a look-up for every pixel.
+template <int kFactor>
+void RepeatEach(const std::uint32_t* source, int width, std::uint32_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t pixel = source[x];
+    for (int i = 0; i < kFactor; ++i) out[x * kFactor + i] = pixel;
+  }
+}
+
+using RowScaler = void (*)(const std::uint32_t*, int, std::uint32_t*);
+
+// The scaler for a whole factor across of 1 to 6, the common window widths; nullptr for
+// others, which go through the column map.
+RowScaler WholeFactorScaler(const ScaleMaps& maps) {
+  constexpr std::array<RowScaler, 7> kByFactor = {nullptr,       RepeatEach<1>, RepeatEach<2>,
+                                                  RepeatEach<3>, RepeatEach<4>, RepeatEach<5>,
+                                                  RepeatEach<6>};
+  if (maps.pictureWidth <= 0 || maps.box.width % maps.pictureWidth != 0) return nullptr;
+  const auto factor = static_cast<std::size_t>(maps.box.width / maps.pictureWidth);
+  return factor < kByFactor.size() ? kByFactor[factor] : nullptr;
 }
 
 }  // namespace
@@ -85,17 +109,20 @@ std::vector<Rect> ScaleChangedRows(const frames::Picture& picture, const ScaleMa
   }
   const Rect& box = maps.box;
   const auto rowBytes = static_cast<std::size_t>(box.width) * sizeof(std::uint32_t);
+  const RowScaler whole = WholeFactorScaler(maps);
   const std::uint32_t* previous = nullptr;
   int previousSource = -1;
   for (int y = 0; y < box.height; ++y) {
     const int source = maps.rows[static_cast<std::size_t>(y)];
     if (changed[static_cast<std::size_t>(source)] == 0) continue;
     std::uint32_t* row = &out[static_cast<std::size_t>((box.y + y) * pitch + box.x)];
+    const std::uint32_t* from = &picture.pixels[static_cast<std::size_t>(source * picture.width)];
     if (source == previousSource) {
       std::memcpy(row, previous, rowBytes);
+    } else if (whole != nullptr) {
+      whole(from, picture.width, row);
     } else {
-      ScaleRow(&picture.pixels[static_cast<std::size_t>(source * picture.width)], maps.columns,
-               row);
+      ScaleRow(from, maps.columns, row);
     }
     previous = row;
     previousSource = source;
