@@ -10,11 +10,11 @@ SDL_JoystickID InstanceOf(SDL_GameController* controller) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
 }
 
-ControllerState ReadController(SDL_GameController* c) {
+hostinput::ControllerState ReadController(SDL_GameController* c) {
   const auto held = [c](SDL_GameControllerButton button) {
     return SDL_GameControllerGetButton(c, button) != 0;
   };
-  ControllerState s;
+  hostinput::ControllerState s;
   s.leftX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
   s.leftY = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
   s.dpadUp = held(SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -79,7 +79,7 @@ void Controllers::Update() {
     posted_.reset();
     return;
   }
-  const StickPort port = MapController(ReadController(open_.front().get()));
+  const hostinput::StickPort port = hostinput::MapController(ReadController(open_.front().get()));
   if (posted_ != port) input_.PostStick(port);
   posted_ = port;
 }

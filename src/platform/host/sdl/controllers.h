@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/sdl/controller_map.h"
+#include "platform/host/input/controller_map.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/host/sdl/sdl_objects.h"
 
@@ -29,7 +29,7 @@ class Controllers {
 
   InputMailbox& input_;
   std::vector<ControllerPtr> open_;
-  std::optional<StickPort> posted_;
+  std::optional<hostinput::StickPort> posted_;
 };
 
 }  // namespace sdlhost

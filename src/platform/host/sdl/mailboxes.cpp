@@ -22,7 +22,7 @@ void InputMailbox::PostKeyBytes(std::span<const std::uint8_t> bytes) {
   Post(events);
 }
 
-void InputMailbox::PostStick(const StickPort& stick) {
+void InputMailbox::PostStick(const hostinput::StickPort& stick) {
   const Event event{Kind::Stick, 0, stick};
   Post({&event, 1});
 }

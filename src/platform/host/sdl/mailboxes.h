@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/host/frames/frame.h"
-#include "platform/host/sdl/controller_map.h"
+#include "platform/host/input/controller_map.h"
 
 namespace machine {
 class Machine;
@@ -27,7 +27,8 @@ class InputMailbox {
  public:
   // The window's side.
   void PostKeyBytes(std::span<const std::uint8_t> bytes);
-  void PostStick(const StickPort& stick);  // stick A plugged in, at these counts and buttons
+  void PostStick(
+      const hostinput::StickPort& stick);  // stick A plugged in, at these counts and buttons
   void PostStickUnplugged();
   void PostQuit();
 
@@ -42,7 +43,7 @@ class InputMailbox {
   struct Event {
     Kind kind;
     std::uint8_t byte = 0;
-    StickPort stick{};
+    hostinput::StickPort stick{};
   };
   void Post(std::span<const Event> events);
 

@@ -33,7 +33,7 @@ TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {
 
   const std::uint8_t keys[] = {0xE0, 0x48};
   input.PostKeyBytes(keys);
-  StickPort stick;
+  hostinput::StickPort stick;
   stick.x = 3;
   stick.lines = {false, true, false, false};
   input.PostStick(stick);
