@@ -1,0 +1,83 @@
+// The web page's host on the program's side. The program runs on the page's main thread and
+// the machine on virtual time paced against the browser's clock: a port access charges 1 us,
+// a wait moves time on to its deadline and, when the machine is ahead of the wall, gives the
+// thread back to the browser until the wall has caught up or a key has come. Keys and the
+// controller are read from the page after each such sleep; a frame is taken after each
+// retrace once the program next waits, and shown only when the display changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/frames/frame.h"
+#include "platform/host/input/controller_map.h"
+#include "platform/host/web/key_codes.h"
+#include "platform/host/web/pacer.h"
+#include "platform/machine/host.h"
+
+namespace webhost {
+
+// What came from the page since it was last asked.
+struct PageInput {
+  enum class Kind : std::uint8_t { KeyDown, KeyUp, FocusLost };
+  struct KeyEvent {
+    Kind kind;
+    std::string code;  // KeyboardEvent.code; empty for FocusLost
+  };
+  std::vector<KeyEvent> keys;
+  // The first connected controller, as the window reads one; none when there is none.
+  std::optional<hostinput::ControllerState> controller;
+};
+
+// The browser's side: its clock, its events, its canvas.
+class Page : public WallClock {
+ public:
+  virtual void TakeInput(PageInput& input) = 0;
+  virtual void Show(const frames::Picture& picture) = 0;
+};
+
+class WebHost : public machine::Host {
+ public:
+  // The longest the program keeps the page's thread without a sleep: a machine behind the
+  // wall makes its lag up, but the page still answers.
+  static constexpr Nanoseconds kLongestBusy = 50 * machine::kMillisecond;
+
+  explicit WebHost(Page& page);
+
+  Nanoseconds Now() override { return now_; }
+  void ChargePortAccess() override { now_ += machine::kMicrosecond; }
+  void WaitUntil(Nanoseconds deadline) override;
+  void DeliverInput(machine::Machine& machine) override;
+  Nanoseconds NextInputDue() override;
+  void FrameStarted(const machine::Machine& machine) override;
+  void ConsoleText(char c) override;
+
+  // The program has returned: its last picture is shown.
+  void ProgramEnded(const machine::Machine& machine);
+  // The last line the program wrote, complete or not: the farewell, or a fatal error's report.
+  std::string LastConsoleLine() const;
+
+ private:
+  void TakeInput();
+  void Capture();
+
+  Page& page_;
+  Pacer pacer_;
+  Nanoseconds now_ = 0;
+  Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
+  HeldKeys held_;
+  PageInput input_;
+  std::vector<std::uint8_t> keyBytes_;
+  std::optional<hostinput::StickPort> stick_;  // none: no controller
+  bool stickDue_ = false;                      // stick_ changed and is not yet delivered
+  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  const machine::Vga* captureDue_ = nullptr;
+  std::string line_;
+  std::string lastLine_;
+};
+
+}  // namespace webhost
