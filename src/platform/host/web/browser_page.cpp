@@ -70,6 +70,11 @@ EM_JS(void, tour_ended, (int status, const char* line), {
   Module.tourEnded(status, UTF8ToString(line));
 });
 
+// Kept as Module.tourProgress for a test or a person at the console to read.
+EM_JS(void, tour_progress, (double machineMs, double retraces, double interrupts), {
+  Module.tourProgress = {wallMs: performance.now(), machineMs, retraces, interrupts};
+});
+
 // clang-format on
 
 constexpr int kEventsCapacity = 4096;
@@ -131,6 +136,12 @@ void BrowserPage::Show(const frames::Picture& picture) {
     return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
   });
   tour_show(rgba_->pixels.data(), picture.width, picture.height);
+}
+
+void BrowserPage::Progress(Nanoseconds machineTime, std::int64_t retraces,
+                           std::uint64_t interrupts) {
+  tour_progress(static_cast<double>(machineTime) / static_cast<double>(machine::kMillisecond),
+                static_cast<double>(retraces), static_cast<double>(interrupts));
 }
 
 void BrowserPage::Ended(int status, const std::string& lastLine) {

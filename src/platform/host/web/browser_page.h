@@ -18,6 +18,7 @@ class BrowserPage : public Page {
   void SleepUntil(Nanoseconds wall) override;
   void TakeInput(PageInput& input) override;
   void Show(const frames::Picture& picture) override;
+  void Progress(Nanoseconds machineTime, std::int64_t retraces, std::uint64_t interrupts) override;
 
   // Tells the page that the program has ended, with its status and its last console line.
   void Ended(int status, const std::string& lastLine);

@@ -12,6 +12,7 @@ WebHost::WebHost(Page& page) : page_(page), pacer_(page) {}
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();
+  if (deadline - pacer_.WallNow() > Pacer::kSlack) page_.Progress(now_, retraces_, interrupts_);
   while (pacer_.Hold(deadline)) {
     lastSleep_ = pacer_.WallNow();
     TakeInput();
@@ -85,6 +86,8 @@ void WebHost::DeliverInput(machine::Machine& machine) {
 // Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
 // the program is about to look for. So it is put off until the program next waits.
 void WebHost::FrameStarted(const machine::Machine& machine) {
+  ++retraces_;
+  interrupts_ = machine.InterruptsDelivered();
   if (captureDue_ != nullptr) Capture();
   captureDue_ = &machine.vga();
 }

@@ -37,6 +37,10 @@ class Page : public WallClock {
  public:
   virtual void TakeInput(PageInput& input) = 0;
   virtual void Show(const frames::Picture& picture) = 0;
+  // Before each sleep: the machine's time, and the retraces and interrupts it has had, for
+  // whoever measures the page's rates against its own clock.
+  virtual void Progress(Nanoseconds /*machineTime*/, std::int64_t /*retraces*/,
+                        std::uint64_t /*interrupts*/) {}
 };
 
 class WebHost : public machine::Host {
@@ -76,6 +80,8 @@ class WebHost : public machine::Host {
   std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   const machine::Vga* captureDue_ = nullptr;
+  std::int64_t retraces_ = 0;
+  std::uint64_t interrupts_ = 0;
   std::string line_;
   std::string lastLine_;
 };
