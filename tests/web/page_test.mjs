@@ -112,10 +112,12 @@ const flags = ["--headless=new", "--disable-gpu", "--no-first-run", "--no-defaul
 if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
 const browser = spawn(chromium, flags, { stdio: "ignore" });
 let cdp;
-const finish = (status) => {
-  try { browser.kill(); } catch {}
+const browserExited = new Promise((resolve) => browser.on("exit", resolve));
+const finish = async (status) => {
+  browser.kill();
+  await Promise.race([browserExited, sleep(5000)]);
   server.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  try { fs.rmSync(scratch, { recursive: true, force: true }); } catch {}
   process.exit(status);
 };
 setTimeout(() => { console.log("FAIL took too long"); finish(1); }, 180000).unref();
@@ -126,7 +128,7 @@ for (let i = 0; i < 200 && !port; ++i) {
     port = Number(fs.readFileSync(path.join(profile, "DevToolsActivePort"), "utf8").split("\n")[0]);
   } catch { await sleep(50); }
 }
-if (!port) { console.log("FAIL chromium did not open its DevTools port"); finish(1); }
+if (!port) { console.log("FAIL chromium did not open its DevTools port"); await finish(1); }
 const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
 const page = targets.find((t) => t.type === "page");
 
@@ -171,7 +173,7 @@ async function waitFor(a, b, seconds) {
   return result;
 }
 
-const keyCodes = { Enter: 13, ArrowUp: 38, ArrowRight: 39 };
+const keyCodes = { Enter: 13, Escape: 27, ArrowUp: 38, ArrowRight: 39 };
 async function key(type, code) {
   await send("Input.dispatchKeyEvent", { type, code, key: code, windowsVirtualKeyCode: keyCodes[code],
                                          nativeVirtualKeyCode: keyCodes[code] });
@@ -265,5 +267,27 @@ const walked = compare(await readCanvas(), townA, townB);
 console.log(`renderer CPU, walking: ${walkCpu.toFixed(1)} %`);
 check(walked.differ > 1000, `holding the right cursor key walks: the view moved (${walked.differ} pixels changed)`);
 
+// Esc leaves the town, Esc again at the main menu ends the program: its farewell stays.
+let ended;
+for (let i = 0; i < 6 && ended === undefined; ++i) {
+  await tap("Escape");
+  for (let j = 0; j < 20 && ended === undefined; ++j) {
+    await sleep(100);
+    ended = await evaluate("Module.tourStatus");
+  }
+}
+const farewell = await evaluate(`[document.getElementById("farewell").textContent,
+  document.getElementById("ended").hidden, document.getElementById("screen").width]`);
+check(ended === 0 && farewell[0] === "That was fun!" && !farewell[1],
+      `Esc twice ends the program, the page says "${farewell[0]}" (status ${ended})`);
+check(farewell[2] === 640, "the text screen is left on the canvas, drawn with the 8x16 font");
+await evaluate(`document.getElementById("again").click()`);
+let again = 0;
+for (let i = 0; i < 100 && !again; ++i) {
+  await sleep(100);
+  again = (await evaluate("typeof Module === 'object' && Module.tourStatus === undefined ? Module.tourFirstPicture : 0")) || 0;
+}
+check(again > 0, "Play again starts the program afresh");
+
 console.log(failures.length === 0 ? "page test passed" : `page test failed: ${failures.length}`);
-finish(failures.length === 0 ? 0 : 1);
+await finish(failures.length === 0 ? 0 : 1);
