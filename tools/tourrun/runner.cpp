@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+// Each key event schedules the one after it, so the queue holds one key event at a time
+// however long a key is held.
+void TypeNext(headless::HeadlessHost& host, const std::shared_ptr<Typist>& typist) {
+  std::optional<KeyBytes> next = typist->Next();
+  if (!next) return;
+  host.At(next->time, [&host, typist, bytes = std::move(next->bytes)](Machine& pc) {
+    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
+    TypeNext(host, typist);
+  });
+}
+
 void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> commands,
                   Nanoseconds horizon) {
   std::vector<KeyStroke> strokes;
@@ -39,9 +51,7 @@ void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> command
       strokes.push_back({command.time, key->motion, key->key});
     }
   }
-  for (KeyBytes& bytes : TypeKeys(strokes, horizon)) {
-    host.KeyBytes(bytes.time, std::move(bytes.bytes));
-  }
+  TypeNext(host, std::make_shared<Typist>(std::move(strokes), horizon));
 }
 
 void Perform(Machine& pc, const Command& command, const RunSettings& settings, RunState& state,
@@ -49,8 +59,8 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
   state.lastLineReached = command.line;
   std::visit(Overloaded{
                  [](const KeyCommand&) {},  // its bytes are scheduled on their own
-                 [&](const StickAt& at) { pc.gamePort().Plug(machine::Stick::A, at.x, at.y); },
-                 [&](const StickOff&) { pc.gamePort().Unplug(machine::Stick::A); },
+                 [&](const StickAt& at) { pc.gamePort().Plug(at.stick, at.x, at.y); },
+                 [&](const StickOff& off) { pc.gamePort().Unplug(off.stick); },
                  [&](const ButtonCommand& button) {
                    pc.gamePort().SetButton(button.line, button.motion == ButtonMotion::Down);
                  },

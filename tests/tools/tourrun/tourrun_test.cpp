@@ -2,14 +2,18 @@
 // error, and an exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/front_end_script.h"
@@ -37,8 +41,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs tourrun in the current working directory with `input` on its standard input.
-Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "") {
+// The address space a tourrun process gets where a test bounds it: a few times what a run
+// needs. Not under AddressSanitizer, whose shadow memory alone is far larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kBoundedAddressSpace = RLIM_INFINITY;
+#else
+constexpr rlim_t kBoundedAddressSpace = 256 << 20;
+#endif
+
+// Runs tourrun in the current working directory with `input` on its standard input, in an
+// address space of `addressSpace` bytes.
+Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "",
+                   rlim_t addressSpace = RLIM_INFINITY) {
   { std::ofstream("stdin.txt", std::ios::binary) << input; }
   std::vector<char*> argv;
   std::string program = TOURRUN_PATH;
@@ -50,7 +64,8 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
     const int in = open("stdin.txt", O_RDONLY);
     const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(127);
+    const rlimit limit{addressSpace, addressSpace};
+    if (in < 0 || out < 0 || err < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -65,6 +80,13 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   outcome.out = ReadText("stdout.txt");
   outcome.err = ReadText("stderr.txt");
   return outcome;
+}
+
+std::string Repeated(std::string_view line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += line;
+  return text;
 }
 
 std::vector<std::string> ConsoleOfSpeed(const char* speed, const std::string& last) {
@@ -126,6 +148,17 @@ TEST(Tourrun, TimeLimitEndsTheProgramWithStatus124) {
   EXPECT_NE(outcome.err.find("time limit"), std::string::npos) << outcome.err;
 }
 
+TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
+  ScratchDirectory directory;
+  tour::testing::WriteBlankFonts(directory);
+  for (const char* limit : {"3600", "1000000000"}) {
+    const Outcome outcome =
+        RunTourrun({"--script", "-", "--max-seconds", limit}, "press A\nwait 1 s\nquit\n");
+    EXPECT_EQ(outcome.status, 0) << limit;
+    EXPECT_EQ(outcome.err, "") << limit;
+  }
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
@@ -144,16 +177,187 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--speed"}, "", "--speed"},
       {{"--max-seconds", "soon"}, "", "--max-seconds"},
       {{"--snap-dir", "stdin.txt"}, "", "stdin.txt"},
+      // Too large to be a script: refused once seen, without reading it all.
+      {{"--script", "/dev/zero"}, "", "'/dev/zero': line 1 is longer than 4096 bytes"},
+      {{"--script", "-"}, "quit\n" + std::string(4097, ' '), "line 2 is longer than 4096"},
+      {{"--script", "-"}, Repeated("wait 0 ms\n", 1'700'000), "longer than 16777216 bytes"},
+      {{"--script", "-"}, "wait 1 s\nstick2 550 1101\n", "script line 2"},
+      {{"--end-state", "no/such/folder/end.txt"}, "", "no/such/folder/end.txt"},
+      {{"--end-state", "."}, "", "'.'"},
+      {{"--end-state"}, "", "--end-state"},
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    const Outcome outcome = RunTourrun(c.arguments, c.script);
+    const Outcome outcome = RunTourrun(c.arguments, c.script, kBoundedAddressSpace);
     EXPECT_EQ(outcome.status, 2) << c.named;
     EXPECT_EQ(outcome.out, "") << c.named;
     const std::vector<std::string> lines = Lines(outcome.err);
     ASSERT_EQ(lines.size(), 1u) << outcome.err;
     EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
   }
+}
+
+// The end state: what the program left of the machine, through the real program over the
+// generated data pack, however it ended.
+
+using tour::testing::kIntoTheWalk;
+using tour::testing::kToTheMainMenu;
+
+using EndState = std::map<std::string, std::string>;
+
+EndState ReadEndState(const std::filesystem::path& path) {
+  EndState state;
+  std::istringstream in(ReadText(path));
+  for (std::string key, value; in >> key >> value;) state[key] = value;
+  return state;
+}
+
+void CopyDataPack() {
+  for (const auto& file : std::filesystem::directory_iterator(TOUR_DATA_DIR)) {
+    std::filesystem::copy_file(file.path(), file.path().filename());
+  }
+}
+
+// The sizes of what the game holds, from the data files and the game's own tables.
+constexpr int kOverlay = 35200, kTextPanel = 18600, kPicture = 400, kMap = 64800;
+constexpr int kHeroPictures = 12, kTiles = 256, kFont7x8 = 5320, kFont7x9 = 5985;
+constexpr int kMenuItemTable = 132, kMessageBlock = 195, kDoorTable = 30;
+
+struct EndCase {
+  std::string name;
+  std::string script;
+  std::vector<std::string> options;
+  std::string brokenFile;  // removed, or cut to `keptBytes`
+  long keptBytes = -1;
+  std::string lastLine;
+  EndState expected;  // the keys every end shares are added below
+};
+
+EndState Expected(int status, int mode, int blocks, int bytes, int files = 0) {
+  return {{"status", std::to_string(status)},
+          {"video_mode", std::to_string(mode)},
+          {"blocks_left", std::to_string(blocks)},
+          {"bytes_left", std::to_string(bytes)},
+          {"files_left_open", std::to_string(files)}};
+}
+
+TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
+  constexpr int kTextMode = 3, kGraphicsMode = 19;
+  const std::string toTheWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
+  const std::vector<EndCase> cases = {
+      {"Quit",
+       std::string(kToTheMainMenu) + "tap Esc\nwait 2 s\n",
+       {},
+       "",
+       -1,
+       "That was fun!",
+       Expected(0, kTextMode, 0, 0)},
+      {"FontMissingAtStartUp",
+       "",
+       {},
+       "CL7X8.Fnt",
+       -1,
+       "Runtime error 002 at LoadFont7x8 (CL7X8.Fnt).",
+       Expected(2, kGraphicsMode, 1, kFont7x8)},
+      {"FontCutShortAtStartUp",
+       "",
+       {},
+       "CL7X8.Fnt",
+       100,
+       "Runtime error 100 at LoadFont7x8 (CL7X8.Fnt).",
+       Expected(100, kGraphicsMode, 1, kFont7x8, 1)},
+      {"MapMissingInTheTown",
+       toTheWalk + "wait 3 s\n",
+       {},
+       "newtown.map",
+       -1,
+       "Runtime error 002 at LoadTownData (newtown.map).",
+       Expected(2, kGraphicsMode, 2 + kHeroPictures + 1,
+                kOverlay + kTextPanel + kHeroPictures * kPicture + kMap)},
+      // "Enter Game" taken: the menu fades out at 1024 ticks a second.
+      {"QuitDuringTheMenusFade",
+       std::string(kToTheMainMenu) + "snap lit\ntap Enter\nwait 2 frames\nsnap fading\nquit\n",
+       {"--snap-dir", "shots"},
+       "",
+       -1,
+       "Init mode 13h",
+       Expected(0, kGraphicsMode, 0, 0)},
+      {"TimeLimitInTheWalk",
+       toTheWalk + "wait 3 s\npress Right\n",
+       {"--max-seconds", "20"},
+       "",
+       -1,
+       "Init mode 13h",
+       Expected(124, kGraphicsMode, 2 + kHeroPictures + 1 + kTiles + 4,
+                kOverlay + kTextPanel + kHeroPictures * kPicture + kMap + kTiles * kPicture +
+                    kFont7x9 + kMenuItemTable + kMessageBlock + kDoorTable)},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    CopyDataPack();
+    if (c.keptBytes >= 0) {
+      std::filesystem::resize_file(c.brokenFile, static_cast<std::uintmax_t>(c.keptBytes));
+    } else if (!c.brokenFile.empty()) {
+      std::filesystem::remove(c.brokenFile);
+    }
+    std::vector<std::string> arguments = {"--script", "-", "--end-state", "end.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome outcome = RunTourrun(arguments, c.script);
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.lastLine);
+    EXPECT_EQ(std::to_string(outcome.status), c.expected.at("status"));
+
+    EndState expected = c.expected;
+    expected["pit_divisor"] = "65536";
+    expected["vector_8"] = "firmware";
+    expected["vector_9"] = "firmware";
+    expected["interrupts"] = "enabled";
+    expected["keyboard_greatest_fill"] = "0";
+    EndState state = ReadEndState("end.txt");
+    EXPECT_EQ(state["keyboard_head"], state["keyboard_tail"]) << "no typed key waits";
+    state.erase("keyboard_head");
+    state.erase("keyboard_tail");
+    EXPECT_EQ(state, expected);
+
+    if (c.name == "QuitDuringTheMenusFade") {
+      const auto brightness = [](const std::string& pal) {
+        return std::accumulate(pal.begin(), pal.end(), 0L, [](long sum, char c) {
+          return sum + static_cast<unsigned char>(c);
+        });
+      };
+      const long lit = brightness(ReadText("shots/lit.pal"));
+      const long fading = brightness(ReadText("shots/fading.pal"));
+      EXPECT_GT(fading, 0) << "not yet black";
+      EXPECT_LT(fading, lit * 9 / 10) << "well into the fade";
+    }
+  }
+}
+
+TEST(TourrunEndState, HeldAndMashedKeysNeverWaitInTheFirmwareBuffer) {
+  ScratchDirectory directory;
+  CopyDataPack();
+  std::string script = "press Down\nwait 2 s\nrelease Down\n";  // held through the presents
+  script += kToTheMainMenu;
+  script += "press A\nwait 1200 ms\nrelease A\nwait 300 ms\n";  // no menu key, "Enter Game" lit
+  for (int i = 0; i < 20; ++i)
+    script +=
+        "press A\npress S\nrelease A\npress D\nrelease S\n"
+        "wait 1 frames\nrelease D\n";
+  script += kIntoTheWalk;
+  script += "wait 3 s\npress Right\npress Up\nwait 2 s\nrelease Up\npress Space\n";
+  for (int i = 0; i < 30; ++i) script += "tap Q\ntap W\ntap 1\n";
+  script +=
+      "wait 1 s\nrelease Right\nrelease Space\nwait 500 ms\ntap Esc\nwait 1500 ms\n"
+      "tap Up\nwait 500 ms\ntap Enter\nwait 2 s\n";
+  const Outcome outcome = RunTourrun({"--script", "-", "--end-state", "end.txt"}, script);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "the program ended after the script's last line";
+  EXPECT_EQ(Lines(outcome.out).back(), "That was fun!");
+  EndState state = ReadEndState("end.txt");
+  EXPECT_EQ(state["keyboard_greatest_fill"], "0");
+  EXPECT_EQ(state["keyboard_head"], state["keyboard_tail"]);
 }
 
 }  // namespace

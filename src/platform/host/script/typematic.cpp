@@ -1,41 +1,34 @@
 #include "platform/host/script/typematic.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace tourrun {
 
-namespace {
-
-struct Repeat {
-  Key key;
-  Nanoseconds next;
-};
-
-void RepeatUntil(std::optional<Repeat>& repeat, Nanoseconds until, std::vector<KeyBytes>& out) {
-  if (!repeat) return;
-  while (repeat->next < until) {
-    out.push_back({repeat->next, MakeBytes(repeat->key)});
-    repeat->next += kTypematicPeriod;
+std::optional<KeyBytes> Typist::Next() {
+  const bool strokeLeft = nextStroke_ < strokes_.size();
+  const Nanoseconds repeatsUntil =
+      strokeLeft ? std::min(strokes_[nextStroke_].time, horizon_) : horizon_;
+  if (repeating_ && nextRepeat_ < repeatsUntil) {
+    KeyBytes bytes{nextRepeat_, MakeBytes(repeatKey_)};
+    nextRepeat_ += kTypematicPeriod;
+    return bytes;
   }
+  if (!strokeLeft) return std::nullopt;
+  const KeyStroke& stroke = strokes_[nextStroke_++];
+  if (stroke.motion == KeyMotion::Press) {
+    repeating_ = true;
+    repeatKey_ = stroke.key;
+    nextRepeat_ = stroke.time + kTypematicDelay;
+    return KeyBytes{stroke.time, MakeBytes(stroke.key)};
+  }
+  if (repeating_ && repeatKey_ == stroke.key) repeating_ = false;
+  return KeyBytes{stroke.time, BreakBytes(stroke.key)};
 }
 
-}  // namespace
-
 std::vector<KeyBytes> TypeKeys(std::span<const KeyStroke> strokes, Nanoseconds horizon) {
+  Typist typist({strokes.begin(), strokes.end()}, horizon);
   std::vector<KeyBytes> out;
-  std::optional<Repeat> repeat;
-  for (const KeyStroke& stroke : strokes) {
-    RepeatUntil(repeat, std::min(stroke.time, horizon), out);
-    if (stroke.motion == KeyMotion::Press) {
-      out.push_back({stroke.time, MakeBytes(stroke.key)});
-      repeat = Repeat{stroke.key, stroke.time + kTypematicDelay};
-    } else {
-      out.push_back({stroke.time, BreakBytes(stroke.key)});
-      if (repeat && repeat->key == stroke.key) repeat.reset();
-    }
-  }
-  RepeatUntil(repeat, horizon, out);
+  while (std::optional<KeyBytes> bytes = typist.Next()) out.push_back(std::move(*bytes));
   return out;
 }
 

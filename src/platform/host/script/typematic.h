@@ -1,9 +1,13 @@
 // The scripted keyboard: key presses and releases become the bytes a keyboard sends, at their
 // times, with the typematic repeats a held key makes. As on a real keyboard only the key
 // pressed last repeats; releasing it stops the repeats, even if other keys are still held.
+// The repeats are made one at a time as they are asked for, so a key held until a far horizon
+// costs no more memory than one held for a moment. Used by tourrun's runner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +32,24 @@ struct KeyBytes {
 
 // Strokes in time order. Repeats are made only before `horizon`; a stroke at the moment a
 // repeat falls due replaces that repeat.
+class Typist {
+ public:
+  Typist(std::vector<KeyStroke> strokes, Nanoseconds horizon)
+      : strokes_(std::move(strokes)), horizon_(horizon) {}
+
+  // The next bytes in time order, or nothing once the strokes and their repeats are done.
+  std::optional<KeyBytes> Next();
+
+ private:
+  std::vector<KeyStroke> strokes_;
+  Nanoseconds horizon_;
+  std::size_t nextStroke_ = 0;
+  bool repeating_ = false;  // the key pressed last is held
+  Key repeatKey_{};
+  Nanoseconds nextRepeat_ = 0;
+};
+
+// Every byte a Typist makes, at once: for strokes whose repeats end soon.
 std::vector<KeyBytes> TypeKeys(std::span<const KeyStroke> strokes, Nanoseconds horizon);
 
 }  // namespace tourrun

@@ -27,9 +27,10 @@ class InputMailbox {
  public:
   // The window's side.
   void PostKeyBytes(std::span<const std::uint8_t> bytes);
-  void PostStick(
-      const hostinput::StickPort& stick);  // stick A plugged in, at these counts and buttons
-  void PostStickUnplugged();
+  // `which` plugged in at these counts; the four button lines as given (both sticks' own).
+  void PostStick(const hostinput::StickPort& stick, machine::Stick which = machine::Stick::A);
+  // `which` pulled out; with no stick left, no button line is held.
+  void PostStickUnplugged(machine::Stick which = machine::Stick::A);
   void PostQuit();
 
   // The program's side. Hands everything posted so far to the machine's devices; cheap when
@@ -44,6 +45,7 @@ class InputMailbox {
     Kind kind;
     std::uint8_t byte = 0;
     hostinput::StickPort stick{};
+    machine::Stick which = machine::Stick::A;
   };
   void Post(std::span<const Event> events);
 

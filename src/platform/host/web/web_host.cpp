@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/machine/machine.h"
 
@@ -12,75 +11,72 @@ WebHost::WebHost(Page& page) : page_(page), pacer_(page) {}
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();
-  if (deadline - pacer_.WallNow() > Pacer::kSlack) page_.Progress(now_, retraces_, interrupts_);
+  if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
+    page_.Progress(clock_.Now(), retraces_, interrupts_);
+  }
   while (pacer_.Hold(deadline)) {
     lastSleep_ = pacer_.WallNow();
-    TakeInput();
-    if (NextInputDue() <= deadline) {
-      // Woken by a key: time moves on to where the wall is, no further than the deadline.
-      now_ = std::clamp(lastSleep_, now_, deadline);
-      return;
-    }
+    // A key that ended the sleep came at the wall's time: time moves on only to it.
+    TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));
+    if (clock_.NextDue() <= deadline) break;
   }
-  now_ = std::max(now_, deadline);
+  clock_.WaitUntil(deadline);
   if (pacer_.WallNow() - lastSleep_ > kLongestBusy) {
     page_.SleepUntil(page_.Now());
     lastSleep_ = pacer_.WallNow();
-    TakeInput();
+    TakeInput(clock_.Now());
   }
 }
 
-void WebHost::TakeInput() {
+void WebHost::PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  clock_.At(when,
+            [codes = std::vector<std::uint8_t>(bytes.begin(), bytes.end())](machine::Machine& m) {
+              for (const std::uint8_t code : codes) m.keyboard().Enqueue(code);
+            });
+}
+
+void WebHost::TakeInput(Nanoseconds taken) {
+  const Nanoseconds when = hostclock::NextWholeMicrosecond(taken);
   input_.keys.clear();
   input_.controller.reset();
   page_.TakeInput(input_);
   for (const PageInput::KeyEvent& key : input_.keys) {
     switch (key.kind) {
-      case PageInput::Kind::KeyDown: {
-        const hostinput::KeyBytes bytes = held_.Press(key.code);
-        keyBytes_.insert(keyBytes_.end(), bytes.View().begin(), bytes.View().end());
+      case PageInput::Kind::KeyDown:
+        PostKeyBytes(when, held_.Press(key.code).View());
         break;
-      }
-      case PageInput::Kind::KeyUp: {
-        const hostinput::KeyBytes bytes = held_.Release(key.code);
-        keyBytes_.insert(keyBytes_.end(), bytes.View().begin(), bytes.View().end());
+      case PageInput::Kind::KeyUp:
+        PostKeyBytes(when, held_.Release(key.code).View());
         break;
-      }
-      case PageInput::Kind::FocusLost: {
-        const std::vector<std::uint8_t> bytes = held_.ReleaseAll();
-        keyBytes_.insert(keyBytes_.end(), bytes.begin(), bytes.end());
+      case PageInput::Kind::FocusLost:
+        PostKeyBytes(when, held_.ReleaseAll());
         break;
-      }
     }
   }
   std::optional<hostinput::StickPort> stick;
   if (input_.controller) stick = hostinput::MapController(*input_.controller);
-  if (stick != stick_) {
-    stick_ = stick;
-    stickDue_ = true;
-  }
+  if (stick == stick_) return;
+  stick_ = stick;
+  clock_.At(when, [stick](machine::Machine& m) {
+    machine::GamePort& port = m.gamePort();
+    if (stick) {
+      port.Plug(machine::Stick::A, stick->x, stick->y);
+    } else {
+      port.Unplug(machine::Stick::A);
+    }
+    for (int line = 1; line <= machine::GamePort::kButtonLines; ++line) {
+      port.SetButton(line, stick && stick->lines[static_cast<std::size_t>(line - 1)]);
+    }
+  });
 }
 
 Nanoseconds WebHost::NextInputDue() {
-  const bool pending = !keyBytes_.empty() || stickDue_;
-  return pending ? std::numeric_limits<Nanoseconds>::min()
-                 : std::numeric_limits<Nanoseconds>::max();
+  return clock_.NextDue();
 }
 
 void WebHost::DeliverInput(machine::Machine& machine) {
-  for (const std::uint8_t byte : keyBytes_) machine.keyboard().Enqueue(byte);
-  keyBytes_.clear();
-  if (!stickDue_) return;
-  stickDue_ = false;
-  machine::GamePort& port = machine.gamePort();
-  if (stick_) {
-    port.Plug(machine::Stick::A, stick_->x, stick_->y);
-  } else {
-    port.Unplug(machine::Stick::A);
-  }
-  for (int line = 1; line <= machine::GamePort::kButtonLines; ++line) {
-    port.SetButton(line, stick_ && stick_->lines[static_cast<std::size_t>(line - 1)]);
-  }
+  clock_.DeliverDue(machine);
 }
 
 // Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse

@@ -1,24 +1,29 @@
 // The web page's host on the program's side. The program runs on the page's main thread and
-// the machine on virtual time paced against the browser's clock: a port access charges 1 us,
-// a wait moves time on to its deadline and, when the machine is ahead of the wall, gives the
-// thread back to the browser until the wall has caught up or a key has come. Keys and the
-// controller are read from the page after each such sleep; a frame is taken after each
-// retrace once the program next waits, and shown only when the display changed.
+// the machine on the hosts' virtual clock paced against the browser's: a port access charges
+// 1 us, a wait moves time on to its deadline and, when the machine is ahead of the wall, gives
+// the thread back to the browser until the wall has caught up or a key has come. Keys and the
+// controller are read from the page after each such sleep and handed to the machine at the
+// next whole microsecond; a frame is taken after each retrace once the program next waits,
+// and shown only when the display changed.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/host/clock/pacer.h"
+#include "platform/host/clock/virtual_clock.h"
 #include "platform/host/frames/frame.h"
 #include "platform/host/input/controller_map.h"
 #include "platform/host/web/key_codes.h"
-#include "platform/host/web/pacer.h"
 #include "platform/machine/host.h"
 
 namespace webhost {
+
+using machine::Nanoseconds;
 
 // What came from the page since it was last asked.
 struct PageInput {
@@ -33,7 +38,7 @@ struct PageInput {
 };
 
 // The browser's side: its clock, its events, its canvas.
-class Page : public WallClock {
+class Page : public hostclock::WallClock {
  public:
   virtual void TakeInput(PageInput& input) = 0;
   virtual void Show(const frames::Picture& picture) = 0;
@@ -51,8 +56,8 @@ class WebHost : public machine::Host {
 
   explicit WebHost(Page& page);
 
-  Nanoseconds Now() override { return now_; }
-  void ChargePortAccess() override { now_ += machine::kMicrosecond; }
+  Nanoseconds Now() override { return clock_.Now(); }
+  void ChargePortAccess() override { clock_.ChargePortAccess(); }
   void WaitUntil(Nanoseconds deadline) override;
   void DeliverInput(machine::Machine& machine) override;
   Nanoseconds NextInputDue() override;
@@ -65,18 +70,18 @@ class WebHost : public machine::Host {
   std::string LastConsoleLine() const;
 
  private:
-  void TakeInput();
+  // What the page has queued, handed to the machine just after `taken` (machine time).
+  void TakeInput(Nanoseconds taken);
+  void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
   void Capture();
 
   Page& page_;
-  Pacer pacer_;
-  Nanoseconds now_ = 0;
+  hostclock::VirtualClock clock_;
+  hostclock::Pacer pacer_;
   Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
   HeldKeys held_;
   PageInput input_;
-  std::vector<std::uint8_t> keyBytes_;
-  std::optional<hostinput::StickPort> stick_;  // none: no controller
-  bool stickDue_ = false;                      // stick_ changed and is not yet delivered
+  std::optional<hostinput::StickPort> stick_;  // as last posted; none: no controller
   std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   const machine::Vga* captureDue_ = nullptr;

@@ -56,6 +56,40 @@ TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {
   EXPECT_TRUE(pc.QuitRequested());
 }
 
+TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) {
+  headless::HeadlessHost headless;
+  Machine pc(headless);
+  InputMailbox input;
+  const auto countX = [&pc](std::uint8_t bit) {
+    pc.gamePort().Write();
+    int reads = 0;
+    while ((pc.gamePort().Read() & bit) != 0 && reads < 2000) ++reads;
+    return reads;
+  };
+  hostinput::StickPort a;
+  a.x = 100;
+  a.lines = {false, false, true, false};  // stick B's first button, from either controller
+  hostinput::StickPort b;
+  b.x = 900;
+  b.lines = a.lines;
+  input.PostStick(a);
+  input.PostStick(b, machine::Stick::B);
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 100);
+  EXPECT_EQ(countX(0x04), 900);
+
+  input.PostStickUnplugged(machine::Stick::B);
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 100);
+  EXPECT_EQ(countX(0x04), 2000) << "stick B's bits never fall";
+  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xB0) << "line 3 still held with stick A plugged";
+
+  input.PostStickUnplugged();
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 2000);
+  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xF0) << "no stick: no button held";
+}
+
 // Counts the retraces the machine reports, so the stand-in programs can wait for frames.
 class CountingHost : public RealTimeHost {
  public:

@@ -52,23 +52,6 @@ class FakePage : public Page {
   int lastWidth = 0;
 };
 
-TEST(WebPacer, SleepsOnlyWhenMoreThanTheSlackAheadAndSkipsAStall) {
-  FakePage page;
-  Pacer pacer(page);
-  EXPECT_FALSE(pacer.Hold(Pacer::kSlack));
-  EXPECT_EQ(page.sleeps, 0);
-  EXPECT_TRUE(pacer.Hold(Pacer::kSlack + 1));
-  EXPECT_EQ(pacer.WallNow(), Pacer::kSlack + 1);  // woke exactly at the machine's time
-  EXPECT_FALSE(pacer.Hold(Pacer::kSlack + 1));
-
-  page.wall += Pacer::kLongestStall;  // behind by this much: made up
-  EXPECT_FALSE(pacer.Hold(Pacer::kSlack + 1));
-  EXPECT_EQ(pacer.WallNow(), Pacer::kSlack + 1 + Pacer::kLongestStall);
-  page.wall += 5 * kSecond;  // a hidden tab: skipped, the machine goes on from where it was
-  EXPECT_FALSE(pacer.Hold(Pacer::kSlack + 2));
-  EXPECT_EQ(pacer.WallNow(), Pacer::kSlack + 2);
-}
-
 // The stand-in program's keyboard handler keeps every byte it is given.
 std::vector<std::uint8_t> handledBytes;
 std::vector<Nanoseconds> handledAt;
@@ -110,7 +93,7 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
             (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
   // The first key is taken when it comes, not at the next timer tick 55 ms on.
   ASSERT_FALSE(handledAt.empty());
-  EXPECT_GE(handledAt.front(), 20 * kMillisecond - Pacer::kSlack);
+  EXPECT_GE(handledAt.front(), 20 * kMillisecond - hostclock::Pacer::kSlack);
   EXPECT_LE(handledAt.front(), 21 * kMillisecond);
   running = nullptr;
 }
@@ -123,8 +106,8 @@ TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
     machine::Halt();
     widest = std::max(widest, host.Now() - (page.wall - start));
   }
-  EXPECT_LE(widest, Pacer::kSlack + machine::kMicrosecond * 100);
-  EXPECT_GE(page.wall - start, 10 * kSecond - Pacer::kSlack);
+  EXPECT_LE(widest, hostclock::Pacer::kSlack + machine::kMicrosecond * 100);
+  EXPECT_GE(page.wall - start, 10 * kSecond - hostclock::Pacer::kSlack);
   EXPECT_LE(page.wall - start, 10 * kSecond + 20 * kMillisecond);
   // A few hundred sleeps a second at most, not one per timer tick and retrace.
   EXPECT_LE(page.sleeps, 10 * 1000 / 4 + 10);

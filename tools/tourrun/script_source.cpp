@@ -1,0 +1,65 @@
+#include "script_source.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace tourrun {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 4096;
+
+// The length of the last line of `text` before `chunk` is added, carried over chunks; the
+// number of the first line too long, or 0.
+struct LineWatch {
+  std::size_t lineLength = 0;
+  int line = 1;
+
+  bool Fits(std::string_view chunk) {
+    for (const char c : chunk) {
+      if (c == '\n') {
+        ++line;
+        lineLength = 0;
+      } else if (++lineLength > kLongestScriptLine) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+ScriptText ReadScriptText(std::FILE* file, std::string_view what) {
+  ScriptText script;
+  const std::string name = "script '" + std::string(what) + "'";
+  LineWatch watch;
+  std::array<char, kChunkBytes> chunk;
+  errno = 0;
+  for (;;) {
+    // One byte past the bound at most, to see that there is more.
+    const std::size_t room = kLongestScript + 1 - script.text.size();
+    const std::size_t got = std::fread(chunk.data(), 1, std::min(room, chunk.size()), file);
+    if (got == 0) break;
+    const std::string_view piece(chunk.data(), got);
+    if (!watch.Fits(piece)) {
+      script.error = name + ": line " + std::to_string(watch.line) + " is longer than " +
+                     std::to_string(kLongestScriptLine) + " bytes";
+      break;
+    }
+    script.text.append(piece);
+    if (script.text.size() > kLongestScript) {
+      script.error = name + " is longer than " + std::to_string(kLongestScript) + " bytes";
+      break;
+    }
+  }
+  if (script.error.empty() && std::ferror(file) != 0) {
+    script.error = "cannot read " + name + ": " + std::strerror(errno);
+  }
+  if (!script.error.empty()) script.text.clear();
+  return script;
+}
+
+}  // namespace tourrun
