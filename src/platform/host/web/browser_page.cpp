@@ -62,8 +62,11 @@ EM_JS(int, tour_read_controller, (int* out), {
   return 0;
 });
 
+// The picture stays in the program's memory until the next; the page copies it when it next
+// paints. HEAPU8 is looked up then, as growing the memory replaces it.
 EM_JS(void, tour_show, (const void* rgba, int width, int height), {
-  Module.tourShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  Module.tourHeap = () => HEAPU8;
+  Module.tourShow(rgba, width, height);
 });
 
 EM_JS(void, tour_ended, (int status, const char* line), {
