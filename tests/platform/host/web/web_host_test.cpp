@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -149,6 +150,14 @@ TEST_F(WebHostTest, AControllerIsStickAWhileConnected) {
   page.controller.reset();
   while (pc.gamePort().Plugged(machine::Stick::A) && host.Now() < 2 * kSecond) machine::Halt();
   EXPECT_FALSE(pc.gamePort().Plugged(machine::Stick::A));
+}
+
+TEST_F(WebHostTest, TheLastConsoleLineIsWhatThePageShowsAtTheEnd) {
+  EXPECT_EQ(host.LastConsoleLine(), "");
+  for (const char c : std::string_view("Init mode 13h\nThat was fun!\n")) host.ConsoleText(c);
+  EXPECT_EQ(host.LastConsoleLine(), "That was fun!");
+  for (const char c : std::string_view("Runtime error 002 at Load")) host.ConsoleText(c);
+  EXPECT_EQ(host.LastConsoleLine(), "Runtime error 002 at Load");  // not yet ended by a newline
 }
 
 }  // namespace
