@@ -204,6 +204,13 @@ async function rendererCpu(seconds, during = async () => sleep(seconds * 1000)) 
   return (100 * (rendererSeconds() - cpu0)) / ((Date.now() - wall0) / 1000);
 }
 
+// With TOUR_PAGE_SHOTS=DIR, screenshots of the page at each step, for a person to look at.
+async function shot(name) {
+  if (!process.env.TOUR_PAGE_SHOTS) return;
+  const { data } = await send("Page.captureScreenshot", { format: "png" });
+  fs.writeFileSync(path.join(process.env.TOUR_PAGE_SHOTS, `${name}.png`), Buffer.from(data, "base64"));
+}
+
 // --- the run -----------------------------------------------------------------------------
 await send("Page.enable");
 await send("Runtime.enable");
@@ -221,9 +228,10 @@ check(first > 0, "the page shows a first picture");
 const presents = snap("presents");
 const shown = await waitFor(presents, presents, 10);
 check(shown.differ === 0, `presents screen equals tourrun's snapshot pixel for pixel (${shown.differ} of 64000 differ)`);
+await shot("presents");
 const waiting = await rendererCpu(2);
 console.log(`renderer CPU, presents screen waiting: ${waiting.toFixed(1)} %`);
-check(waiting < 25, "little processor while the program waits");
+check(waiting < 15, "little processor while the program waits");
 
 await tap("Enter");
 const menu = await waitFor(snap("menu_a"), snap("menu_b"), 10);
@@ -248,9 +256,10 @@ check(slots.differ === 0, `Enter leads to the slot menu (${slots.compared} stead
 await tap("Enter");
 const page1 = await waitFor(snap("intro_page1"), snap("intro_page1"), 20);
 check(page1.differ === 0, "a new game types the introduction's first page, as tourrun shows it");
+await shot("introduction");
 const introCpu = await rendererCpu(3);
 console.log(`renderer CPU, tour introduction waiting: ${introCpu.toFixed(1)} %`);
-check(introCpu < 25, "little processor while the introduction waits");
+check(introCpu < 15, "little processor while the introduction waits");
 await tap("Enter");
 const page2 = await waitFor(snap("intro_page2"), snap("intro_page2"), 20);
 check(page2.differ === 0, "Enter turns to the second page");
@@ -276,6 +285,8 @@ for (let i = 0; i < 6 && ended === undefined; ++i) {
     ended = await evaluate("Module.tourStatus");
   }
 }
+await sleep(100);
+await shot("ended");
 const farewell = await evaluate(`[document.getElementById("farewell").textContent,
   document.getElementById("ended").hidden, document.getElementById("screen").width]`);
 check(ended === 0 && farewell[0] === "That was fun!" && !farewell[1],
