@@ -300,5 +300,38 @@ for (let i = 0; i < 100 && !again; ++i) {
 }
 check(again > 0, "Play again starts the program afresh");
 
+// A controller, through a Gamepad API of our own: plugged in at the start, it is calibrated on
+// the text screen with A held up and left and Y held down and right, then the presents screen
+// comes as without one.
+await send("Page.addScriptToEvaluateOnNewDocument", { source: `
+  window.tourPad = { connected: true, axes: [0, 0],
+                     buttons: Array.from({ length: 16 }, () => ({ pressed: false })) };
+  navigator.getGamepads = () => [window.tourPad];` });
+await send("Page.navigate", { url: site });
+let prompt = { width: 0, lit: 0 };
+for (let i = 0; i < 50 && !(prompt.width === 640 && prompt.lit > 500); ++i) {
+  await sleep(100);
+  try {
+    const c = await readCanvas();
+    let lit = 0;
+    for (let p = 0; p < c.rgba.length; p += 4) if (c.rgba[p] > 0x80) ++lit;
+    prompt = { width: c.width, lit };
+  } catch {}
+}
+await shot("calibration");
+check(prompt.width === 640 && prompt.lit > 500,
+      `the calibration prompts are on the 640x400 text screen (${prompt.lit} lit pixels)`);
+const pad = async (x, y, button) => {
+  await evaluate(`tourPad.axes = [${x}, ${y}]; tourPad.buttons[${button}].pressed = true`);
+  await sleep(150);
+  await evaluate(`tourPad.buttons[${button}].pressed = false`);
+  await sleep(500);
+};
+await pad(-1, -1, 0);  // A: button 1
+await pad(1, 1, 3);    // Y: button 2
+await evaluate("tourPad.axes = [0, 0]");
+const calibrated = await waitFor(presents, presents, 10);
+check(calibrated.differ === 0, "after calibrating with the controller the presents screen comes");
+
 console.log(failures.length === 0 ? "page test passed" : `page test failed: ${failures.length}`);
 await finish(failures.length === 0 ? 0 : 1);

@@ -7,7 +7,10 @@
 
 namespace webhost {
 
-WebHost::WebHost(Page& page) : page_(page), pacer_(page) {}
+// A controller already there is plugged in before the program looks for one, as in the window.
+WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
+  TakeInput(clock_.Now());
+}
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();

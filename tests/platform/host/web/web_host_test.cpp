@@ -135,6 +135,15 @@ TEST_F(WebHostTest, TheDisplayIsShownOnceEachTimeItChangesAndAtTheEnd) {
   EXPECT_EQ(page.shown, 4);
 }
 
+TEST(WebHost, AControllerThereAtTheStartIsPluggedInBeforeTheProgramLooks) {
+  FakePage page;
+  page.controller = hostinput::ControllerState{};
+  WebHost host(page);
+  Machine pc(host);
+  machine::In8(machine::kKeyboardDataPort);  // the program's first port access
+  EXPECT_TRUE(pc.gamePort().Plugged(machine::Stick::A));
+}
+
 TEST_F(WebHostTest, AControllerIsStickAWhileConnected) {
   Machine pc(host);
   hostinput::ControllerState pad;
