@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
-# into it reach the program, and each way of ending it ends with status 0.
+# into it reach the program, and each way of ending it ends with status 0. After a fatal error,
+# with standard output not a terminal, the report's message box is up: each ending signal
+# ends the program with the report's status, and no process of it is left.
 # Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR. Exit 77 (skipped) without Xvfb
-# or xdotool.
+# or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
 program="$1"
 close_window="$2"
@@ -15,8 +17,9 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term; do
-    TOUR_SESSION_CASE=$case xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@" || result=1
+  for case in typed close term hup fatal_term fatal_int fatal_hup; do
+    TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
+      "$0" "$@" || result=1
   done
   exit $result
 fi
@@ -70,29 +73,80 @@ type_keys() {
   done
 }
 
-# Typed keys: once the presents screen has risen (a key during its fades is not read), Enter
-# passes it, then Esc at the main menu quits. Closing the window and SIGTERM: the exit chain
-# ends the program, status 0.
+# The processes started by `pid` (the message box's), once there are some.
+children_of() {
+  local pid=$1
+  for _ in $(seq 100); do
+    kids="$(pgrep -P "$pid")"
+    [ -n "$kids" ] && { echo "$kids"; return; }
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# Whether any of the processes is still running (an ended one may be a zombie for a moment).
+any_running() {
+  local state
+  for kid in "$@"; do
+    state="$(ps -o stat= -p "$kid" 2>/dev/null)"
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ] && return 0
+  done
+  return 1
+}
+
 how=$TOUR_SESSION_CASE
-"$program" >"$out/$how.txt" 2>"$out/$how.err" &
-pid=$!
-window="$(window_of $pid)"
-if [ -n "$window" ]; then
-  case $how in
-    typed) sleep 2.5; type_keys "$window" Return Escape ;;
-    close) sleep 0.5; "$close_window" "$name" ;;
-    term) sleep 0.5; kill -TERM $pid ;;
-  esac
-fi
-wait_end $pid
-[ "$status" = 0 ] || fail "$how: status $status"
-# Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
-grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
-  fail "$how: not presenting through the window surface"
-if [ "$how" = typed ]; then
-  grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
-  [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
-fi
+case $how in
+  fatal_*)
+    # The first font is there but empty: status 100, and the box shows the report.
+    empty="$(mktemp -d)"
+    : >"$empty/CL7X8.Fnt"
+    (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
+    pid=$!
+    kids="$(children_of $pid)"
+    [ -n "$kids" ] || fail "$how: no message box process"
+    sleep 0.5
+    signal=${how#fatal_}
+    kill -"${signal^^}" $pid
+    wait_end $pid
+    rm -r "$empty"
+    [ "$status" = 100 ] || fail "$how: status $status"
+    [ "$(tail -1 "$out/$how.txt")" = "Runtime error 100 at LoadFont7x8 (CL7X8.Fnt)." ] ||
+      fail "$how: last line '$(tail -1 "$out/$how.txt")'"
+    for _ in $(seq 20); do
+      # shellcheck disable=SC2086
+      any_running $kids || break
+      sleep 0.1
+    done
+    # shellcheck disable=SC2086
+    any_running $kids && fail "$how: the message box outlived the program"
+    ;;
+  *)
+    # Typed keys: once the presents screen has risen (a key during its fades is not read),
+    # Enter passes it, then Esc at the main menu quits. Closing the window, SIGTERM and SIGHUP:
+    # the exit chain ends the program, status 0.
+    "$program" >"$out/$how.txt" 2>"$out/$how.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    if [ -n "$window" ]; then
+      case $how in
+        typed) sleep 2.5; type_keys "$window" Return Escape ;;
+        close) sleep 0.5; "$close_window" "$name" ;;
+        term) sleep 0.5; kill -TERM $pid ;;
+        hup) sleep 0.5; kill -HUP $pid ;;
+      esac
+    fi
+    wait_end $pid
+    [ "$status" = 0 ] || fail "$how: status $status"
+    # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
+    grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
+      fail "$how: not presenting through the window surface"
+    if [ "$how" = typed ]; then
+      grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
+      [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] ||
+        fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
+    fi
+    ;;
+esac
 
 for f in "$out"/*.err; do
   grep -v -e "screenshot" -e "presenting through" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
