@@ -17,18 +17,35 @@ void WebHost::WaitUntil(Nanoseconds deadline) {
   if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
     page_.Progress(clock_.Now(), retraces_, interrupts_);
   }
+  Pace(deadline);
+  clock_.WaitUntil(deadline);
+  AnswerThePage();
+}
+
+// A program that does not wait (it polls a port) still keeps to the wall clock, sees keys, and
+// lets the page answer.
+void WebHost::ChargePortAccess() {
+  clock_.ChargePortAccess();
+  if (clock_.Now() < nextPoll_) return;
+  nextPoll_ = clock_.Now() + kInputPoll;
+  Pace(clock_.Now());
+  AnswerThePage();
+}
+
+void WebHost::Pace(Nanoseconds deadline) {
   while (pacer_.Hold(deadline)) {
     lastSleep_ = pacer_.WallNow();
     // A key that ended the sleep came at the wall's time: time moves on only to it.
     TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));
     if (clock_.NextDue() <= deadline) break;
   }
-  clock_.WaitUntil(deadline);
-  if (pacer_.WallNow() - lastSleep_ > kLongestBusy) {
-    page_.SleepUntil(page_.Now());
-    lastSleep_ = pacer_.WallNow();
-    TakeInput(clock_.Now());
-  }
+}
+
+void WebHost::AnswerThePage() {
+  if (pacer_.WallNow() - lastSleep_ <= kLongestBusy) return;
+  page_.SleepUntil(page_.Now());
+  lastSleep_ = pacer_.WallNow();
+  TakeInput(clock_.Now());
 }
 
 void WebHost::PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes) {

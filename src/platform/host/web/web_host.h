@@ -53,11 +53,13 @@ class WebHost : public machine::Host {
   // The longest the program keeps the page's thread without a sleep: a machine behind the
   // wall makes its lag up, but the page still answers.
   static constexpr Nanoseconds kLongestBusy = 50 * machine::kMillisecond;
+  // How often, in machine time, a program that does not wait is paced and its keys taken.
+  static constexpr Nanoseconds kInputPoll = machine::kMillisecond;
 
   explicit WebHost(Page& page);
 
   Nanoseconds Now() override { return clock_.Now(); }
-  void ChargePortAccess() override { clock_.ChargePortAccess(); }
+  void ChargePortAccess() override;
   void WaitUntil(Nanoseconds deadline) override;
   void DeliverInput(machine::Machine& machine) override;
   Nanoseconds NextInputDue() override;
@@ -70,6 +72,10 @@ class WebHost : public machine::Host {
   std::string LastConsoleLine() const;
 
  private:
+  // Sleeps while the machine is ahead of the wall at `deadline`, taking the page's input.
+  void Pace(Nanoseconds deadline);
+  // Gives the page its thread when the program has kept it longer than kLongestBusy.
+  void AnswerThePage();
   // What the page has queued, handed to the machine just after `taken` (machine time).
   void TakeInput(Nanoseconds taken);
   void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
@@ -79,6 +85,7 @@ class WebHost : public machine::Host {
   hostclock::VirtualClock clock_;
   hostclock::Pacer pacer_;
   Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
+  Nanoseconds nextPoll_ = 0;
   HeldKeys held_;
   PageInput input_;
   std::optional<hostinput::StickPort> stick_;  // as last posted; none: no controller

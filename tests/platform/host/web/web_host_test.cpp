@@ -99,6 +99,18 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   running = nullptr;
 }
 
+TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt) {
+  const Nanoseconds start = Start();
+  page.keys = {{start + 300 * kMillisecond, {PageInput::Kind::KeyDown, "Enter"}}};
+  Machine pc(host);
+  // The program reads the keyboard's port until Enter comes, never waiting.
+  while (machine::In8(machine::kKeyboardDataPort) != 0x1C && host.Now() < 10 * kSecond) {
+  }
+  EXPECT_GE(host.Now(), 300 * kMillisecond);
+  EXPECT_LE(host.Now(), 300 * kMillisecond + 2 * hostclock::Pacer::kSlack);
+  EXPECT_LE(host.Now() - (page.wall - start), 2 * hostclock::Pacer::kSlack);
+}
+
 TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
   const Nanoseconds start = Start();
   Machine pc(host);
