@@ -123,17 +123,12 @@ void WebHost::Capture() {
 
 void WebHost::ConsoleText(char c) {
   std::fputc(c, stdout);
-  if (c == '\n') {
-    std::fflush(stdout);
-    lastLine_ = std::move(line_);
-    line_.clear();
-  } else {
-    line_.push_back(c);
-  }
+  if (c == '\n') std::fflush(stdout);
+  console_.Put(c);
 }
 
 std::string WebHost::LastConsoleLine() const {
-  return line_.empty() ? lastLine_ : line_;
+  return console_.Last();
 }
 
 }  // namespace webhost

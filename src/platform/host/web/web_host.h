@@ -16,6 +16,7 @@
 
 #include "platform/host/clock/pacer.h"
 #include "platform/host/clock/virtual_clock.h"
+#include "platform/host/frames/console_line.h"
 #include "platform/host/frames/frame.h"
 #include "platform/host/input/controller_map.h"
 #include "platform/host/web/key_codes.h"
@@ -94,8 +95,7 @@ class WebHost : public machine::Host {
   const machine::Vga* captureDue_ = nullptr;
   std::int64_t retraces_ = 0;
   std::uint64_t interrupts_ = 0;
-  std::string line_;
-  std::string lastLine_;
+  frames::ConsoleLine console_;
 };
 
 }  // namespace webhost
