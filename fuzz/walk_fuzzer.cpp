@@ -43,12 +43,15 @@ constexpr Nanoseconds kLeaveTapGap = 20 * kFrame;
 constexpr Nanoseconds kLeaveTapHold = 3 * kFrame;
 constexpr Nanoseconds kLongestLeave = 60 * machine::kSecond;
 constexpr std::uint8_t kBreakBit = 0x80;
-constexpr std::uint16_t kStickCentre = 550;
-constexpr std::array<std::uint16_t, 4> kStickPositions{0, 366, kStickCentre, 1100};
+// The stick on a tenth of a real one's scale: the walk only compares its counts with the
+// calibration's bounds, and the program counts them one port read at a time, which was half of
+// every input's cost at full scale.
+constexpr std::uint16_t kStickCentre = 55;
+constexpr std::array<std::uint16_t, 4> kStickPositions{0, 37, kStickCentre, 110};
 constexpr Nanoseconds kStickHold = 8 * kFrame;
 // A calibration with a dead zone round the centre, as the start-up dialogue makes one.
-constexpr std::uint16_t kBoundLow = 400;
-constexpr std::uint16_t kBoundHigh = 700;
+constexpr std::uint16_t kBoundLow = 40;
+constexpr std::uint16_t kBoundHigh = 70;
 
 enum class Action : std::uint8_t {
   kLeft,
@@ -173,11 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> pattern(data + 1 + eventCount, size - 1 - eventCount);
 
   const std::vector<std::uint8_t> map = MapFrom(pattern);
-  const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
-  const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
-  const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
-  const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
-  const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
+  // The same for every input, so made once.
+  static const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
+  static const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
+  static const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
+  static const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
+  static const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
   fuzzing::LayDataFiles({{"newtown.map", map},
                          {"tavrin.Spr", hero},
                          {"destown.set", tiles},
