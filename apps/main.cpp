@@ -1,7 +1,14 @@
 // tourdemo and tourslow: the program in an SDL2 window. The two are built from this one file
-// and differ only in the walking speed they are compiled with.
+// and differ only in the walking speed they are compiled with. The command line is read and
+// the data pack found before any window opens; the program then runs in the data folder,
+// while screenshots go to the folder the player started it in.
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
 
+#include "command_line.h"
+#include "data_folder.h"
 #include "game/start_up.h"
 #include "platform/host/sdl/window.h"
 
@@ -13,9 +20,42 @@ namespace {
 
 constexpr std::uint8_t kWalkingSpeed = TOUR_WALKING_SPEED;
 constexpr const char* kProgramName = kWalkingSpeed == 1 ? "tourslow" : "tourdemo";
+constexpr int kNoDataStatus = 1;
 
 }  // namespace
 
-int main() {
-  return sdlhost::RunInWindow({kProgramName, [] { return tour::RunTour(kWalkingSpeed); }});
+int main(int argc, char** argv) {
+  tourapp::LaunchParse parse =
+      tourapp::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+  if (!parse.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", kProgramName, parse.error.c_str(),
+                 tourapp::Usage(kProgramName).c_str());
+    return tourapp::kBadUsageStatus;
+  }
+  tourapp::Launch& launch = parse.launch;
+  if (launch.request == tourapp::Request::ShowHelp) {
+    std::fputs(tourapp::Usage(kProgramName).c_str(), stdout);
+    return 0;
+  }
+  if (launch.request == tourapp::Request::ShowVersion) {
+    std::fputs(tourapp::VersionLine(kProgramName).c_str(), stdout);
+    return 0;
+  }
+
+  const tourapp::DataSearch search = tourapp::ProcessDataSearch(launch.dataFolder);
+  const tourapp::DataFolder data = tourapp::FindDataFolder(search);
+  std::error_code error;
+  if (!data.folder.empty()) std::filesystem::current_path(data.folder, error);
+  if (data.folder.empty() || error) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName,
+                 data.folder.empty() ? data.error.c_str()
+                                     : ("cannot enter " + data.folder.string()).c_str());
+    return kNoDataStatus;
+  }
+
+  sdlhost::WindowedProgram& program = launch.program;
+  program.name = kProgramName;
+  program.run = [] { return tour::RunTour(kWalkingSpeed); };
+  program.screenshotFolder = search.starting;
+  return sdlhost::RunInWindow(program);
 }

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 
 namespace {
 
 using machine::Vga;
 
-std::unique_ptr<sdlhost::Frame> TestFrame() {
-  auto frame = std::make_unique<sdlhost::Frame>();
-  frame->mode = sdlhost::DisplayMode::Graphics;
+std::unique_ptr<frames::Frame> TestFrame() {
+  auto frame = std::make_unique<frames::Frame>();
+  frame->mode = frames::DisplayMode::Graphics;
   for (std::size_t i = 0; i < frame->pixels.size(); ++i) {
     frame->pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   }
@@ -26,9 +26,9 @@ std::unique_ptr<sdlhost::Frame> TestFrame() {
 
 void BM_ConvertGraphicsFrame(benchmark::State& state) {
   const auto frame = TestFrame();
-  auto picture = std::make_unique<sdlhost::Picture>();
+  auto picture = std::make_unique<frames::Picture>();
   for (auto _ : state) {
-    sdlhost::ConvertFrame(*frame, *picture);
+    frames::ConvertFrame(*frame, *picture);
     benchmark::DoNotOptimize(picture->pixels.data());
     benchmark::ClobberMemory();
   }
@@ -52,12 +52,12 @@ BENCHMARK(BM_CopyFrameBytes);
 
 void BM_ConvertTextFrame(benchmark::State& state) {
   auto frame = TestFrame();
-  frame->mode = sdlhost::DisplayMode::Text;
+  frame->mode = frames::DisplayMode::Text;
   for (std::size_t i = 0; i < frame->text.size(); ++i)
     frame->text[i].character = static_cast<std::uint8_t>(32 + i % 95);
-  auto picture = std::make_unique<sdlhost::Picture>();
+  auto picture = std::make_unique<frames::Picture>();
   for (auto _ : state) {
-    sdlhost::ConvertFrame(*frame, *picture);
+    frames::ConvertFrame(*frame, *picture);
     benchmark::DoNotOptimize(picture->pixels.data());
     benchmark::ClobberMemory();
   }

@@ -39,9 +39,13 @@ struct ActionCheck {
            (key.motion == KeyMotion::Press || key.motion == KeyMotion::Release);
   }
   bool operator()(const StickAt& at) const {
-    return at.x <= machine::GamePort::kFullDeflection && at.y <= machine::GamePort::kFullDeflection;
+    return at.x <= machine::GamePort::kFullDeflection &&
+           at.y <= machine::GamePort::kFullDeflection &&
+           (at.stick == machine::Stick::A || at.stick == machine::Stick::B);
   }
-  bool operator()(const StickOff&) const { return true; }
+  bool operator()(const StickOff& off) const {
+    return off.stick == machine::Stick::A || off.stick == machine::Stick::B;
+  }
   bool operator()(const ButtonCommand& button) const {
     return button.line >= 1 && button.line <= machine::GamePort::kButtonLines;
   }

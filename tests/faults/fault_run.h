@@ -21,17 +21,11 @@
 #include "platform/machine/machine.h"
 #include "platform/services/memory.h"
 #include "runner.h"
+#include "support/front_end_script.h"
 #include "support/headless_test.h"
 #include "video/display.h"
 
 namespace tour::testing {
-
-// Script pieces. From the start to the main menu: the presents screen left with Enter.
-inline constexpr std::string_view kToTheMainMenu = "wait 1500 ms\ntap Enter\nwait 1500 ms\n";
-// From the main menu, "Enter Game" lit, into a walk by the first empty slot (no
-// introduction); the hero walks 3 s later.
-inline constexpr std::string_view kIntoTheWalk =
-    "tap Enter\nwait 1500 ms\ntap Down\nwait 500 ms\ntap Down\nwait 500 ms\ntap Enter\n";
 
 class FaultRun : public HeadlessTest {
  protected:

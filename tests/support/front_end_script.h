@@ -37,4 +37,12 @@ inline void QuitAtFirstMenu(headless::HeadlessHost& host) {
   host.KeyBytes(kCancelMainMenu + kHeld, {kEsc | kRelease});
 }
 
+// Script pieces over the generated data pack. From the start to the main menu: the presents
+// screen left with Enter.
+inline constexpr std::string_view kToTheMainMenu = "wait 1500 ms\ntap Enter\nwait 1500 ms\n";
+// From the main menu, "Enter Game" lit, into a walk by the first empty slot (no
+// introduction); the hero walks 3 s later.
+inline constexpr std::string_view kIntoTheWalk =
+    "tap Enter\nwait 1500 ms\ntap Down\nwait 500 ms\ntap Down\nwait 500 ms\ntap Enter\n";
+
 }  // namespace tour::testing

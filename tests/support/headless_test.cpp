@@ -35,6 +35,13 @@ void ScratchDirectory::WriteFile(std::string_view name, std::string_view text) c
   out << text;
 }
 
+std::string ScratchDirectory::ReadFile(std::string_view name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 int HeadlessTest::RunAfterStartUp(const std::function<void()>& body) {
   return RunProgram([&] {
     StartUpSteps();

@@ -28,6 +28,8 @@ class ScratchDirectory {
   const std::filesystem::path& Path() const { return path_; }
   void WriteFile(std::string_view name, std::span<const std::uint8_t> bytes) const;
   void WriteFile(std::string_view name, std::string_view text) const;
+  // The whole file, empty when it cannot be read.
+  std::string ReadFile(std::string_view name) const;
 
  private:
   std::filesystem::path path_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "end_state.h"
 #include "game/start_up.h"
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
@@ -49,6 +50,23 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
   return false;
 }
 
+// Opened before the program starts, so that a path that cannot be written stops the run first.
+std::FILE* OpenEndState(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::cerr << "tourrun: cannot write end state '" << path.string()
+              << "': " << std::strerror(errno) << '\n';
+  }
+  return file;
+}
+
+bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) == 0 && written) return true;
+  std::cerr << "tourrun: cannot write end state '" << path.string() << "'\n";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +87,10 @@ int main(int argc, char** argv) {
     return kBadUsageStatus;
   }
   if (!PrepareSnapDir(options.snapDir)) return kBadUsageStatus;
+  std::FILE* endState = nullptr;
+  if (options.endState && (endState = OpenEndState(*options.endState)) == nullptr) {
+    return kBadUsageStatus;
+  }
 
   headless::HeadlessHost host(&std::cout);
   machine::Machine pc(host);
@@ -76,6 +98,10 @@ int main(int argc, char** argv) {
   const int status = tourrun::RunScripted(
       host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
       std::cerr);
+  if (endState != nullptr &&
+      !WriteEndState(endState, *options.endState, tourrun::EndStateText(pc, status))) {
+    return tourrun::kSnapFailedStatus;
+  }
   // The console is what tourrun gives; a part of it lost is a failed run.
   if (!std::cout.flush()) {
     std::cerr << "tourrun: cannot write the console to standard output: " << std::strerror(errno)

@@ -23,13 +23,16 @@ std::string Apply(Options& options, std::string_view option, std::string_view va
     const std::optional<std::int64_t> seconds = WholeNumber(value, kLargestSeconds);
     if (!seconds) return "bad --max-seconds '" + std::string(value) + "' (whole seconds)";
     options.timeLimit = *seconds * machine::kSecond;
+  } else if (option == "--end-state") {
+    if (value.empty()) return "empty end-state file name";
+    options.endState = std::string(value);
   }
   return {};
 }
 
 bool Known(std::string_view option) {
   return option == "--speed" || option == "--script" || option == "--snap-dir" ||
-         option == "--max-seconds";
+         option == "--max-seconds" || option == "--end-state";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // tourrun's command line:
 //   tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N]
+//           [--end-state FILE]
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 namespace tourrun {
 
 inline constexpr const char* kUsage =
-    "tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N]";
+    "tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N] "
+    "[--end-state FILE]";
 inline constexpr Nanoseconds kDefaultTimeLimit = 3600 * machine::kSecond;
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
   std::optional<std::string> script;  // "-" is standard input; none is an empty script
   std::filesystem::path snapDir = ".";
   Nanoseconds timeLimit = kDefaultTimeLimit;
+  std::optional<std::filesystem::path> endState;  // where the machine's end state goes
 };
 
 struct OptionsParse {

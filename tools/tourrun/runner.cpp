@@ -59,8 +59,8 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
   state.lastLineReached = command.line;
   std::visit(Overloaded{
                  [](const KeyCommand&) {},  // its bytes are scheduled on their own
-                 [&](const StickAt& at) { pc.gamePort().Plug(machine::Stick::A, at.x, at.y); },
-                 [&](const StickOff&) { pc.gamePort().Unplug(machine::Stick::A); },
+                 [&](const StickAt& at) { pc.gamePort().Plug(at.stick, at.x, at.y); },
+                 [&](const StickOff& off) { pc.gamePort().Unplug(off.stick); },
                  [&](const ButtonCommand& button) {
                    pc.gamePort().SetButton(button.line, button.motion == ButtonMotion::Down);
                  },

@@ -1,5 +1,7 @@
 #include "platform/machine/bios.h"
 
+#include <algorithm>
+
 #include "platform/machine/machine.h"
 
 namespace machine {
@@ -71,6 +73,10 @@ int Bios::KeysWaiting() const {
   const int tail = ReadWord(kKeyboardTail);
   const int size = kKeyboardBufferEnd - kKeyboardBufferStart;
   return ((tail - head + size) % size) / 2;
+}
+
+void Bios::NoteKeysWaiting() {
+  greatestKeysWaiting_ = std::max(greatestKeysWaiting_, KeysWaiting());
 }
 
 void Bios::PutTypedKey(std::uint16_t key) {

@@ -32,11 +32,16 @@ class Bios {
   void TimerTick();
   // Number of typed keys waiting in the keyboard buffer.
   int KeysWaiting() const;
+  // The machine looks at the buffer whenever an interrupt returns to the program, where a
+  // reader of the buffer could find what is waiting; the most it found so far.
+  void NoteKeysWaiting();
+  int GreatestKeysWaiting() const { return greatestKeysWaiting_; }
 
  private:
   void PutTypedKey(std::uint16_t key);
 
   std::array<std::uint8_t, 256> data_{};
+  int greatestKeysWaiting_ = 0;
   bool extendedPrefix_ = false;
 };
 

@@ -92,13 +92,16 @@ void Machine::DeliverInterrupts() {
     pic_.Acknowledge(*line);
     ++delivered_;
     const InterruptHandler handler = vectors_[static_cast<std::size_t>(kTimerVector + *line)];
-    InterruptFrame frame(interruptsEnabled_, depth_);
-    interruptsEnabled_ = false;
-    if (handler != nullptr) {
-      handler();
-    } else {
-      pic_.WriteCommand(kEndOfInterrupt);
+    {
+      InterruptFrame frame(interruptsEnabled_, depth_);
+      interruptsEnabled_ = false;
+      if (handler != nullptr) {
+        handler();
+      } else {
+        pic_.WriteCommand(kEndOfInterrupt);
+      }
     }
+    if (depth_ == 0) bios_.NoteKeysWaiting();
   }
 }
 

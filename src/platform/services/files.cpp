@@ -27,6 +27,7 @@ PendingResult pending;
 // Every handle the program has open. A file variable whose handle is not here is not open,
 // even if it still holds one: the program's end closes what its variables forgot.
 std::vector<std::FILE*> openHandles;
+std::size_t filesLeftOpenAtEnd = 0;
 
 bool IsOpen(const std::FILE* handle) {
   return handle != nullptr &&
@@ -163,8 +164,13 @@ void CloseFile(RecordFile& file) {
 }
 
 void CloseAllFiles() {
+  filesLeftOpenAtEnd = openHandles.size();
   for (std::FILE* handle : openHandles) std::fclose(handle);
   openHandles.clear();
+}
+
+std::size_t FilesLeftOpenAtEnd() {
+  return filesLeftOpenAtEnd;
 }
 
 void ReadCheckedRecord(std::string_view name, std::span<std::uint8_t> block,

@@ -40,6 +40,8 @@ void CloseFile(RecordFile& file);
 // Closes every file still open, as the program's end does whatever way it ends; a file
 // variable still holding a handle then reads as not open (103).
 void CloseAllFiles();
+// How many files the last CloseAllFiles found still open: 0 when the program closed its own.
+std::size_t FilesLeftOpenAtEnd();
 
 // Reads the named file as one record of block's size, with CheckIo after the open, the read
 // and the close: any failure ends the program at "operation (name)".

@@ -60,5 +60,34 @@ TEST_F(Firmware, FullKeyboardBufferLosesFurtherKeys) {
   EXPECT_LT(tail, Bios::kKeyboardBufferEnd);
 }
 
+// A handler that passes every code on to the firmware and then empties the buffer, as a
+// program that keeps its own key table does.
+void EmptyingKeyboardHandler() {
+  CallInterruptHandler(FirmwareKeyboardInterrupt);
+  Machine::Current().bios().WriteWord(Bios::kKeyboardHead, ReadBiosWord(Bios::kKeyboardTail));
+}
+
+TEST_F(Firmware, GreatestFillIsWhatTheProgramCouldFindBetweenInterrupts) {
+  host.KeyBytes(0, {0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE});  // a, b, c typed
+  while (Now() < 20 * kMillisecond) Halt();
+  Bios& bios = pc.bios();
+  EXPECT_EQ(bios.GreatestKeysWaiting(), 3);
+  bios.WriteWord(Bios::kKeyboardHead, bios.ReadWord(Bios::kKeyboardTail));  // all read
+  host.KeyBytes(Now(), {0x1E, 0x9E});
+  while (Now() < 40 * kMillisecond) Halt();
+  EXPECT_EQ(bios.KeysWaiting(), 1);
+  EXPECT_EQ(bios.GreatestKeysWaiting(), 3) << "the greatest is kept";
+}
+
+TEST_F(Firmware, KeysTheHandlerTakesOutBeforeReturningAreNeverSeenWaiting) {
+  SetInterruptVector(Machine::kKeyboardVector, EmptyingKeyboardHandler);
+  host.KeyBytes(0, {0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE});
+  while (Now() < 20 * kMillisecond) Halt();
+  EXPECT_EQ(pc.bios().KeysWaiting(), 0);
+  EXPECT_NE(pc.bios().ReadWord(Bios::kKeyboardTail), Bios::kKeyboardBufferStart)
+      << "the firmware typed the keys";
+  EXPECT_EQ(pc.bios().GreatestKeysWaiting(), 0);
+}
+
 }  // namespace
 }  // namespace machine

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -258,6 +260,10 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--script", "/dev/zero"}, "", "'/dev/zero': line 1 is longer than 4096 bytes"},
       {{"--script", "-"}, "quit\n" + std::string(4097, ' '), "line 2 is longer than 4096"},
       {{"--script", "-"}, Repeated("wait 0 ms\n", 1'700'000), "longer than 16777216 bytes"},
+      {{"--script", "-"}, "wait 1 s\nstick2 550 1101\n", "script line 2"},
+      {{"--end-state", "no/such/folder/end.txt"}, "", "no/such/folder/end.txt"},
+      {{"--end-state", "."}, "", "'.'"},
+      {{"--end-state"}, "", "--end-state"},
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
@@ -269,6 +275,169 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
     ASSERT_EQ(lines.size(), 1u) << outcome.err;
     EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
   }
+}
+
+// The end state: what the program left of the machine, through the real program over the
+// generated data pack, however it ended.
+
+using tour::testing::kIntoTheWalk;
+using tour::testing::kToTheMainMenu;
+
+using EndState = std::map<std::string, std::string>;
+
+EndState ReadEndState(const std::filesystem::path& path) {
+  EndState state;
+  std::istringstream in(ReadText(path));
+  for (std::string key, value; in >> key >> value;) state[key] = value;
+  return state;
+}
+
+void CopyDataPack() {
+  for (const auto& file : std::filesystem::directory_iterator(TOUR_DATA_DIR)) {
+    std::filesystem::copy_file(file.path(), file.path().filename());
+  }
+}
+
+// The sizes of what the game holds, from the data files and the game's own tables.
+constexpr int kOverlay = 35200, kTextPanel = 18600, kPicture = 400, kMap = 64800;
+constexpr int kHeroPictures = 12, kTiles = 256, kFont7x8 = 5320, kFont7x9 = 5985;
+constexpr int kMenuItemTable = 132, kMessageBlock = 195, kDoorTable = 30;
+
+struct EndCase {
+  std::string name;
+  std::string script;
+  std::vector<std::string> options;
+  std::string brokenFile;  // removed, or cut to `keptBytes`
+  long keptBytes = -1;
+  std::string lastLine;
+  EndState expected;  // the keys every end shares are added below
+};
+
+EndState Expected(int status, int mode, int blocks, int bytes, int files = 0) {
+  return {{"status", std::to_string(status)},
+          {"video_mode", std::to_string(mode)},
+          {"blocks_left", std::to_string(blocks)},
+          {"bytes_left", std::to_string(bytes)},
+          {"files_left_open", std::to_string(files)}};
+}
+
+TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
+  constexpr int kTextMode = 3, kGraphicsMode = 19;
+  const std::string toTheWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
+  const std::vector<EndCase> cases = {
+      {"Quit",
+       std::string(kToTheMainMenu) + "tap Esc\nwait 2 s\n",
+       {},
+       "",
+       -1,
+       "That was fun!",
+       Expected(0, kTextMode, 0, 0)},
+      {"FontMissingAtStartUp",
+       "",
+       {},
+       "CL7X8.Fnt",
+       -1,
+       "Runtime error 002 at LoadFont7x8 (CL7X8.Fnt).",
+       Expected(2, kGraphicsMode, 1, kFont7x8)},
+      {"FontCutShortAtStartUp",
+       "",
+       {},
+       "CL7X8.Fnt",
+       100,
+       "Runtime error 100 at LoadFont7x8 (CL7X8.Fnt).",
+       Expected(100, kGraphicsMode, 1, kFont7x8, 1)},
+      {"MapMissingInTheTown",
+       toTheWalk + "wait 3 s\n",
+       {},
+       "newtown.map",
+       -1,
+       "Runtime error 002 at LoadTownData (newtown.map).",
+       Expected(2, kGraphicsMode, 2 + kHeroPictures + 1,
+                kOverlay + kTextPanel + kHeroPictures * kPicture + kMap)},
+      // "Enter Game" taken: the menu fades out at 1024 ticks a second.
+      {"QuitDuringTheMenusFade",
+       std::string(kToTheMainMenu) + "snap lit\ntap Enter\nwait 2 frames\nsnap fading\nquit\n",
+       {"--snap-dir", "shots"},
+       "",
+       -1,
+       "Init mode 13h",
+       Expected(0, kGraphicsMode, 0, 0)},
+      {"TimeLimitInTheWalk",
+       toTheWalk + "wait 3 s\npress Right\n",
+       {"--max-seconds", "20"},
+       "",
+       -1,
+       "Init mode 13h",
+       Expected(124, kGraphicsMode, 2 + kHeroPictures + 1 + kTiles + 4,
+                kOverlay + kTextPanel + kHeroPictures * kPicture + kMap + kTiles * kPicture +
+                    kFont7x9 + kMenuItemTable + kMessageBlock + kDoorTable)},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    CopyDataPack();
+    if (c.keptBytes >= 0) {
+      std::filesystem::resize_file(c.brokenFile, static_cast<std::uintmax_t>(c.keptBytes));
+    } else if (!c.brokenFile.empty()) {
+      std::filesystem::remove(c.brokenFile);
+    }
+    std::vector<std::string> arguments = {"--script", "-", "--end-state", "end.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome outcome = RunTourrun(arguments, c.script);
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.lastLine);
+    EXPECT_EQ(std::to_string(outcome.status), c.expected.at("status"));
+
+    EndState expected = c.expected;
+    expected["pit_divisor"] = "65536";
+    expected["vector_8"] = "firmware";
+    expected["vector_9"] = "firmware";
+    expected["interrupts"] = "enabled";
+    expected["keyboard_greatest_fill"] = "0";
+    EndState state = ReadEndState("end.txt");
+    EXPECT_EQ(state["keyboard_head"], state["keyboard_tail"]) << "no typed key waits";
+    state.erase("keyboard_head");
+    state.erase("keyboard_tail");
+    EXPECT_EQ(state, expected);
+
+    if (c.name == "QuitDuringTheMenusFade") {
+      const auto brightness = [](const std::string& pal) {
+        return std::accumulate(pal.begin(), pal.end(), 0L, [](long sum, char c) {
+          return sum + static_cast<unsigned char>(c);
+        });
+      };
+      const long lit = brightness(ReadText("shots/lit.pal"));
+      const long fading = brightness(ReadText("shots/fading.pal"));
+      EXPECT_GT(fading, 0) << "not yet black";
+      EXPECT_LT(fading, lit * 9 / 10) << "well into the fade";
+    }
+  }
+}
+
+TEST(TourrunEndState, HeldAndMashedKeysNeverWaitInTheFirmwareBuffer) {
+  ScratchDirectory directory;
+  CopyDataPack();
+  std::string script = "press Down\nwait 2 s\nrelease Down\n";  // held through the presents
+  script += kToTheMainMenu;
+  script += "press A\nwait 1200 ms\nrelease A\nwait 300 ms\n";  // no menu key, "Enter Game" lit
+  for (int i = 0; i < 20; ++i)
+    script +=
+        "press A\npress S\nrelease A\npress D\nrelease S\n"
+        "wait 1 frames\nrelease D\n";
+  script += kIntoTheWalk;
+  script += "wait 3 s\npress Right\npress Up\nwait 2 s\nrelease Up\npress Space\n";
+  for (int i = 0; i < 30; ++i) script += "tap Q\ntap W\ntap 1\n";
+  script +=
+      "wait 1 s\nrelease Right\nrelease Space\nwait 500 ms\ntap Esc\nwait 1500 ms\n"
+      "tap Up\nwait 500 ms\ntap Enter\nwait 2 s\n";
+  const Outcome outcome = RunTourrun({"--script", "-", "--end-state", "end.txt"}, script);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "the program ended after the script's last line";
+  EXPECT_EQ(Lines(outcome.out).back(), "That was fun!");
+  EndState state = ReadEndState("end.txt");
+  EXPECT_EQ(state["keyboard_greatest_fill"], "0");
+  EXPECT_EQ(state["keyboard_head"], state["keyboard_tail"]);
 }
 
 }  // namespace

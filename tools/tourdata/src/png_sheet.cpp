@@ -35,17 +35,31 @@ void Paste(Sheet& sheet, const Canvas& canvas, const Palette& palette, int x, in
     }
 }
 
-bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+namespace {
+
+bool WritePng(int width, int height, png_uint_32 format, const std::uint8_t* pixels,
+              const std::filesystem::path& path, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(sheet.width);
-  image.height = png_uint_32(sheet.height);
-  image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.string().c_str(), 0, sheet.rgb.data(), 0, nullptr)) {
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = format;
+  if (!png_image_write_to_file(&image, path.string().c_str(), 0, pixels, 0, nullptr)) {
     error = "cannot write " + path.string() + ": " + image.message;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+  return WritePng(sheet.width, sheet.height, PNG_FORMAT_RGB, sheet.rgb.data(), path, error);
+}
+
+bool SaveRgbaPng(int width, int height, const std::vector<std::uint8_t>& rgba,
+                 const std::filesystem::path& path, std::string& error) {
+  return WritePng(width, height, PNG_FORMAT_RGBA, rgba.data(), path, error);
 }
 
 bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale,

@@ -25,6 +25,9 @@ void PutRgb(Sheet& sheet, int x, int y, Rgb colour);
 void Paste(Sheet& sheet, const Canvas& canvas, const Palette& palette, int x, int y, int scale,
            bool seeThrough = false);
 bool SavePng(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
+// Width x height pixels of 8-bit red, green, blue and alpha, not premultiplied.
+bool SaveRgbaPng(int width, int height, const std::vector<std::uint8_t>& rgba,
+                 const std::filesystem::path& path, std::string& error);
 // An indexed canvas in a palette, scaled, straight to a file.
 bool SaveIndexedPng(const Canvas& canvas, const Palette& palette, int scale,
                     const std::filesystem::path& path, std::string& error);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "data_pack.h"
+#include "icon.h"
 #include "image_palette.h"
 #include "images.h"
 
@@ -79,6 +80,51 @@ TEST(DataPack, ToolRejectsAMissingFolderArgumentAndWritesSheets) {
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << name;
   }
   fs::remove_all(sheets);
+}
+
+// A PNG's width and height, from its header chunk.
+std::pair<int, int> PngSize(const Bytes& png) {
+  constexpr std::size_t kWidthAt = 16;
+  const auto word = [&](std::size_t at) {
+    return int(png[at]) << 24 | int(png[at + 1]) << 16 | int(png[at + 2]) << 8 | int(png[at + 3]);
+  };
+  return png.size() < kWidthAt + 8 ? std::pair{0, 0}
+                                   : std::pair{word(kWidthAt), word(kWidthAt + 4)};
+}
+
+TEST(Icons, ToolWritesEverySizeInTheIconThemesLayout) {
+  EXPECT_NE(RunTool("--icons"), 0);
+  const fs::path icons = FreshFolder("icons");
+  ASSERT_EQ(RunTool("--icons " + icons.string()), 0);
+  for (const int side : {32, 48, 64, 128, 256}) {
+    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+    EXPECT_EQ(PngSize(ReadWhole(icons / size / "apps/tourdemo.png")), std::pair(side, side))
+        << size;
+  }
+  fs::remove_all(icons);
+}
+
+// The picture itself: see-through corners, a solid middle, and the palm dark against the sky.
+TEST(Icons, AreRoundedSquaresWithThePalmSeenAtEverySize) {
+  for (const int side : kIconSizes) {
+    const Icon icon = PaintIcon(side);
+    ASSERT_EQ(icon.rgba.size(), std::size_t(side) * side * 4);
+    const auto pixel = [&](int x, int y) { return &icon.rgba[(std::size_t(y) * side + x) * 4]; };
+    for (const auto& [x, y] : {std::pair{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}})
+      EXPECT_EQ(pixel(x, y)[3], 0) << side;
+    EXPECT_EQ(pixel(side / 2, side / 2)[3], 255) << side;
+    int dark = 0;
+    int bright = 0;
+    for (int i = 0; i < side * side; ++i) {
+      const std::uint8_t* p = &icon.rgba[std::size_t(i) * 4];
+      if (p[3] != 255) continue;
+      const int light = p[0] + p[1] + p[2];
+      dark += light < 100;
+      bright += light > 500;
+    }
+    EXPECT_GT(dark, side * side / 40) << side;
+    EXPECT_GT(bright, side * side / 40) << side;
+  }
 }
 
 TEST(Images, PalettesHoldSixBitComponentsAndPixelsLeaveTheScreensTextEntries) {

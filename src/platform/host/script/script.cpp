@@ -126,7 +126,8 @@ class Parser {
     if (command == "press") return ParseKey(words, KeyMotion::Press, "press KEY");
     if (command == "release") return ParseKey(words, KeyMotion::Release, "release KEY");
     if (command == "tap") return ParseTap(words);
-    if (command == "stick") return ParseStick(words);
+    if (command == "stick") return ParseStick(words, machine::Stick::A, "stick");
+    if (command == "stick2") return ParseStick(words, machine::Stick::B, "stick2");
     if (command == "button") return ParseButton(words);
     if (command == "snap") return ParseSnap(words);
     if (command == "quit") {
@@ -183,19 +184,20 @@ class Parser {
     if (!result_.error) Emit(KeyCommand{KeyMotion::Release, *key});
   }
 
-  void ParseStick(const Words& words) {
+  void ParseStick(const Words& words, machine::Stick stick, const std::string& name) {
     if (words.count >= 2 && words.word[1] == "off") {
-      if (Expect(words, 2, "stick off")) Emit(StickOff{});
+      if (Expect(words, 2, (name + " off").c_str())) Emit(StickOff{stick});
       return;
     }
-    if (!Expect(words, 3, "stick X Y (0-1100) or stick off")) return;
+    const std::string usage = name + " X Y (0-1100) or " + name + " off";
+    if (!Expect(words, 3, usage.c_str())) return;
     const std::optional<std::int64_t> x = WholeNumber(words.word[1], GamePort::kFullDeflection);
     const std::optional<std::int64_t> y = WholeNumber(words.word[2], GamePort::kFullDeflection);
     if (!x || !y) {
-      Fail("stick position out of range (0-1100)");
+      Fail(name + " position out of range (0-1100)");
       return;
     }
-    Emit(StickAt{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y)});
+    Emit(StickAt{static_cast<std::uint16_t>(*x), static_cast<std::uint16_t>(*y), stick});
   }
 
   void ParseButton(const Words& words) {

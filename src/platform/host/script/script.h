@@ -12,6 +12,7 @@
 
 #include "platform/host/script/key_names.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/game_port.h"
 
 namespace tourrun {
 
@@ -30,11 +31,15 @@ struct KeyCommand {
   KeyMotion motion;
   Key key;
 };
+// `stick` is stick A, `stick2` stick B.
 struct StickAt {
   std::uint16_t x;
   std::uint16_t y;
+  machine::Stick stick = machine::Stick::A;
 };
-struct StickOff {};
+struct StickOff {
+  machine::Stick stick = machine::Stick::A;
+};
 struct ButtonCommand {
   int line;  // 1..4
   ButtonMotion motion;

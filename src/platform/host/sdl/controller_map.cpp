@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/machine/game_port.h"
-
 namespace sdlhost {
 
 namespace {
@@ -21,11 +19,15 @@ std::uint16_t AxisCount(std::int16_t axis, bool towardsLow, bool towardsHigh) {
 
 }  // namespace
 
-StickPort MapController(const ControllerState& s) {
+StickPort MapController(const ControllerState& s, machine::Stick stick) {
   StickPort port;
   port.x = AxisCount(s.leftX, s.dpadLeft, s.dpadRight);
   port.y = AxisCount(s.leftY, s.dpadUp, s.dpadDown);
-  port.lines = {s.a, s.y || s.start, s.x, s.b};
+  if (stick == machine::Stick::A) {
+    port.lines = {s.a, s.y || s.start, s.x, s.b};
+  } else {
+    port.lines = {false, false, s.a, s.y || s.start};
+  }
   return port;
 }
 

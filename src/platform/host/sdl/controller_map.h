@@ -1,10 +1,14 @@
-// A game controller as the game port's stick A: the left stick and the D-pad give the axis
+// A game controller as a stick of the game port: the left stick and the D-pad give the axis
 // counts (centre 550, full deflection 0 and 1100, wider than a calibrated stick's 1-1000 so
-// every calibration leaves full deflection usable), and four buttons give the button lines.
+// every calibration leaves full deflection usable), and its buttons give the button lines.
+// As stick A, four buttons give all four lines, stick B's two among them, as the program
+// reads them; as stick B, A and Y or Start are stick B's own two buttons, lines 3 and 4.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/machine/game_port.h"
 
 namespace sdlhost {
 
@@ -32,6 +36,6 @@ struct StickPort {
 // A resting stick wanders a little around its centre; inside this it reads as centred.
 inline constexpr int kStickDeadZone = 8000;
 
-StickPort MapController(const ControllerState& state);
+StickPort MapController(const ControllerState& state, machine::Stick stick = machine::Stick::A);
 
 }  // namespace sdlhost

@@ -74,14 +74,25 @@ void Controllers::Handle(const SDL_Event& event) {
 }
 
 void Controllers::Update() {
-  if (open_.empty()) {
-    if (posted_) input_.PostStickUnplugged();
-    posted_.reset();
-    return;
+  constexpr std::array kSticks = {machine::Stick::A, machine::Stick::B};
+  std::array<std::optional<StickPort>, kSticks.size()> wanted{};
+  // The button lines are the port's, shared by both sticks: held while either holds them.
+  std::array<bool, machine::GamePort::kButtonLines> lines{};
+  for (std::size_t s = 0; s < kSticks.size() && s < open_.size(); ++s) {
+    wanted[s] = MapController(ReadController(open_[s].get()), kSticks[s]);
+    for (std::size_t line = 0; line < lines.size(); ++line) lines[line] |= wanted[s]->lines[line];
   }
-  const StickPort port = MapController(ReadController(open_.front().get()));
-  if (posted_ != port) input_.PostStick(port);
-  posted_ = port;
+  // Unplugged first, so that the lines posted with a stick still plugged are the last word.
+  for (std::size_t s = 0; s < kSticks.size(); ++s) {
+    if (!wanted[s] && posted_[s]) input_.PostStickUnplugged(kSticks[s]);
+    if (!wanted[s]) posted_[s].reset();
+  }
+  for (std::size_t s = 0; s < kSticks.size(); ++s) {
+    if (!wanted[s]) continue;
+    wanted[s]->lines = lines;
+    if (posted_[s] != wanted[s]) input_.PostStick(*wanted[s], kSticks[s]);
+    posted_[s] = wanted[s];
+  }
 }
 
 }  // namespace sdlhost

@@ -1,10 +1,11 @@
 // Game controllers, plugged and unplugged while the program runs. The oldest one still
-// connected is stick A; when the last goes, stick A is unplugged. Whatever it changes on the
-// game port is posted to the program.
+// connected is stick A, the next oldest stick B; a stick without a controller is unplugged.
+// Whatever they change on the game port is posted to the program.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,7 @@ class Controllers {
 
   InputMailbox& input_;
   std::vector<ControllerPtr> open_;
-  std::optional<StickPort> posted_;
+  std::array<std::optional<StickPort>, 2> posted_{};  // stick A, stick B
 };
 
 }  // namespace sdlhost

@@ -4,14 +4,6 @@
 
 namespace sdlhost {
 
-namespace {
-
-int CeilDiv(int a, int b) {
-  return (a + b - 1) / b;
-}
-
-}  // namespace
-
 Rect Letterbox(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   Rect r;
@@ -29,8 +21,7 @@ Rect Letterbox(int width, int height) {
 
 int PrescaleFactor(int pictureWidth, int pictureHeight, const Rect& target, int largestSide) {
   if (pictureWidth <= 0 || pictureHeight <= 0) return 1;
-  int factor =
-      std::max({1, CeilDiv(target.width, pictureWidth), CeilDiv(target.height, pictureHeight)});
+  int factor = std::max(1, std::min(target.width / pictureWidth, target.height / pictureHeight));
   if (largestSide > 0) {
     factor = std::min(factor, std::max(1, largestSide / std::max(pictureWidth, pictureHeight)));
   }

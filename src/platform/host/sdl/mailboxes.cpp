@@ -22,13 +22,13 @@ void InputMailbox::PostKeyBytes(std::span<const std::uint8_t> bytes) {
   Post(events);
 }
 
-void InputMailbox::PostStick(const StickPort& stick) {
-  const Event event{Kind::Stick, 0, stick};
+void InputMailbox::PostStick(const StickPort& stick, machine::Stick which) {
+  const Event event{Kind::Stick, 0, stick, which};
   Post({&event, 1});
 }
 
-void InputMailbox::PostStickUnplugged() {
-  const Event event{Kind::StickUnplugged};
+void InputMailbox::PostStickUnplugged(machine::Stick which) {
+  const Event event{Kind::StickUnplugged, 0, {}, which};
   Post({&event, 1});
 }
 
@@ -52,13 +52,14 @@ void InputMailbox::DeliverTo(machine::Machine& machine) {
         machine.keyboard().Enqueue(event.byte);
         break;
       case Kind::Stick:
-        port.Plug(machine::Stick::A, event.stick.x, event.stick.y);
+        port.Plug(event.which, event.stick.x, event.stick.y);
         for (std::size_t line = 0; line < event.stick.lines.size(); ++line) {
           port.SetButton(static_cast<int>(line + 1), event.stick.lines[line]);
         }
         break;
       case Kind::StickUnplugged:
-        port.Unplug(machine::Stick::A);
+        port.Unplug(event.which);
+        if (port.Plugged(machine::Stick::A) || port.Plugged(machine::Stick::B)) break;
         for (int line = 1; line <= machine::GamePort::kButtonLines; ++line)
           port.SetButton(line, false);
         break;
@@ -76,7 +77,7 @@ void InputMailbox::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 
 FrameMailbox::FrameMailbox(std::function<void()> onFresh) : onFresh_(std::move(onFresh)) {}
 
-void FrameMailbox::Publish(const Frame& frame) {
+void FrameMailbox::Publish(const frames::Frame& frame) {
   bool wasFresh = false;
   {
     std::lock_guard lock(mutex_);
@@ -86,7 +87,7 @@ void FrameMailbox::Publish(const Frame& frame) {
   if (!wasFresh && onFresh_) onFresh_();
 }
 
-bool FrameMailbox::TakeNewest(Frame& frame) {
+bool FrameMailbox::TakeNewest(frames::Frame& frame) {
   std::lock_guard lock(mutex_);
   if (!fresh_) return false;
   frame = *slot_;

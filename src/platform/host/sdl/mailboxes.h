@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/controller_map.h"
-#include "platform/host/sdl/frame.h"
 
 namespace machine {
 class Machine;
@@ -27,8 +27,10 @@ class InputMailbox {
  public:
   // The window's side.
   void PostKeyBytes(std::span<const std::uint8_t> bytes);
-  void PostStick(const StickPort& stick);  // stick A plugged in, at these counts and buttons
-  void PostStickUnplugged();
+  // `which` plugged in at these counts; the four button lines as given (both sticks' own).
+  void PostStick(const StickPort& stick, machine::Stick which = machine::Stick::A);
+  // `which` pulled out; with no stick left, no button line is held.
+  void PostStickUnplugged(machine::Stick which = machine::Stick::A);
   void PostQuit();
 
   // The program's side. Hands everything posted so far to the machine's devices; cheap when
@@ -43,6 +45,7 @@ class InputMailbox {
     Kind kind;
     std::uint8_t byte = 0;
     StickPort stick{};
+    machine::Stick which = machine::Stick::A;
   };
   void Post(std::span<const Event> events);
 
@@ -59,14 +62,14 @@ class FrameMailbox {
   // window hears of it once however many frames follow before it takes one.
   explicit FrameMailbox(std::function<void()> onFresh = {});
 
-  void Publish(const Frame& frame);
+  void Publish(const frames::Frame& frame);
   // Copies the newest frame into `frame` if there is one not yet taken.
-  bool TakeNewest(Frame& frame);
+  bool TakeNewest(frames::Frame& frame);
 
  private:
   std::function<void()> onFresh_;
   std::mutex mutex_;
-  std::unique_ptr<Frame> slot_ = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> slot_ = std::make_unique<frames::Frame>();
   bool fresh_ = false;
 };
 

@@ -16,84 +16,97 @@ int TextureWidth(SDL_Texture* texture) {
 
 }  // namespace
 
-Presenter::Presenter(SDL_Renderer* renderer) : renderer_(renderer) {
+RendererPresenter::RendererPresenter(RendererPtr renderer) : renderer_(std::move(renderer)) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     largestTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
-  targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  targetsSupported_ = SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE;
 }
 
-void Presenter::Show(const Picture& picture) {
-  *picture_ = picture;
-  Upload();
-  Draw();
+void RendererPresenter::Show(const frames::Picture& picture) {
+  Upload(picture);
+  Draw(picture);
 }
 
-void Presenter::Redraw() {
-  if (!uploaded_) Upload();
-  Draw();
+void RendererPresenter::Redraw(const frames::Picture& picture) {
+  if (!uploaded_) Upload(picture);
+  Draw(picture);
 }
 
-void Presenter::TexturesLost() {
+void RendererPresenter::TexturesLost(const frames::Picture& picture) {
   source_.reset();
   enlarged_.reset();
   uploaded_ = false;
-  Redraw();
+  Redraw(picture);
 }
 
-void Presenter::Upload() {
-  const Picture& p = *picture_;
-  if (p.width == 0) return;
+void RendererPresenter::Upload(const frames::Picture& picture) {
+  if (picture.width == 0) return;
   int width = 0;
   int height = 0;
   if (source_ != nullptr) SDL_QueryTexture(source_.get(), nullptr, nullptr, &width, &height);
-  if (width != p.width || height != p.height) {
-    source_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, p.width, p.height));
+  if (width != picture.width || height != picture.height) {
+    source_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height));
     if (source_ == nullptr) return;
-    SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
     enlarged_.reset();
   }
-  SDL_UpdateTexture(source_.get(), nullptr, p.pixels.data(),
-                    p.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UpdateTexture(source_.get(), nullptr, picture.pixels.data(),
+                    picture.width * static_cast<int>(sizeof(std::uint32_t)));
   uploaded_ = true;
   enlargedStale_ = true;
 }
 
-void Presenter::Draw() {
+// The picture enlarged `factor` times pixel for pixel, made again only when the picture or
+// the factor changed; nullptr where the renderer cannot draw into a texture.
+SDL_Texture* RendererPresenter::Enlarged(const frames::Picture& picture, int factor) {
+  if (!targetsSupported_) return nullptr;
+  if (enlarged_ == nullptr || factor != enlargedFactor_ ||
+      TextureWidth(enlarged_.get()) != picture.width * factor) {
+    enlarged_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, picture.width * factor,
+                                      picture.height * factor));
+    if (enlarged_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+    enlargedFactor_ = factor;
+    enlargedStale_ = true;
+  }
+  if (enlargedStale_) {
+    if (SDL_SetRenderTarget(renderer_.get(), enlarged_.get()) != 0) return nullptr;
+    SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_.get(), source_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    enlargedStale_ = false;
+  }
+  return enlarged_.get();
+}
+
+void RendererPresenter::Draw(const frames::Picture& picture) {
+  SDL_Renderer* renderer = renderer_.get();
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const Rect box = Letterbox(outputWidth, outputHeight);
   const SDL_Rect target{box.x, box.y, box.width, box.height};
 
-  SDL_Texture* shown = source_.get();
-  if (shown != nullptr && targetsSupported_) {
-    const Picture& p = *picture_;
-    const int factor = PrescaleFactor(p.width, p.height, box, largestTexture_);
-    if (enlarged_ == nullptr || factor != enlargedFactor_ ||
-        TextureWidth(enlarged_.get()) != p.width * factor) {
-      enlarged_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, p.width * factor,
-                                        p.height * factor));
-      if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
-      enlargedFactor_ = factor;
-      enlargedStale_ = true;
-    }
-    if (enlarged_ != nullptr) {
-      if (enlargedStale_ && SDL_SetRenderTarget(renderer_, enlarged_.get()) == 0) {
-        SDL_RenderCopy(renderer_, source_.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        enlargedStale_ = false;
-      }
-      shown = enlarged_.get();
+  SDL_Texture* shown = picture.width != 0 ? source_.get() : nullptr;
+  if (shown != nullptr) {
+    const int factor = PrescaleFactor(picture.width, picture.height, box, largestTexture_);
+    SDL_Texture* enlarged = factor > 1 ? Enlarged(picture, factor) : nullptr;
+    if (enlarged != nullptr) {
+      shown = enlarged;
+    } else {
+      // Without a texture to draw into, nearest all the way keeps it crisp at least.
+      SDL_SetTextureScaleMode(source_.get(),
+                              factor > 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  if (shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer);
+  if (shown != nullptr) SDL_RenderCopy(renderer, shown, nullptr, &target);
+  SDL_RenderPresent(renderer);
 }
 
 }  // namespace sdlhost

@@ -56,7 +56,7 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
 }
 
 void RealTimeHost::Capture() {
-  if (CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
+  if (frames::CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
   captureDue_ = nullptr;
 }
 

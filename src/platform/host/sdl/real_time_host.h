@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/machine/host.h"
 
@@ -48,7 +48,7 @@ class RealTimeHost : public machine::Host {
   std::FILE* echo_;
   Clock::time_point start_ = Clock::now();
   machine::Nanoseconds behind_ = 0;  // how far the machine's clock lags the real one
-  std::unique_ptr<Frame> shown_ = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   const machine::Vga* captureDue_ = nullptr;
   std::string line_;
   std::string lastLine_;

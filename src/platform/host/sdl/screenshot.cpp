@@ -14,7 +14,7 @@ constexpr int kBytesPerPixel = 3;
 
 }  // namespace
 
-std::vector<std::uint8_t> AspectCorrectedRgb(const Picture& picture) {
+std::vector<std::uint8_t> AspectCorrectedRgb(const frames::Picture& picture) {
   const int width = picture.width * kShotPixelWidth;
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(width * picture.height * kShotPixelHeight * kBytesPerPixel));
@@ -46,7 +46,7 @@ std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
   return {};
 }
 
-bool WriteScreenshot(const std::filesystem::path& path, const Picture& picture) {
+bool WriteScreenshot(const std::filesystem::path& path, const frames::Picture& picture) {
   if (path.empty() || picture.width == 0) return false;
   const std::vector<std::uint8_t> rgb = AspectCorrectedRgb(picture);
   png_image image{};

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 
 namespace sdlhost {
 
@@ -16,13 +16,13 @@ inline constexpr int kShotPixelWidth = 5;
 inline constexpr int kShotPixelHeight = 6;
 
 // `picture` enlarged by 5 x 6 as 8-bit RGB, row by row.
-std::vector<std::uint8_t> AspectCorrectedRgb(const Picture& picture);
+std::vector<std::uint8_t> AspectCorrectedRgb(const frames::Picture& picture);
 
 // "<program>-NNNN.png" in `folder` with the lowest NNNN not taken yet.
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
                                          std::string_view program);
 
 // Writes the screenshot; false (with nothing left behind) if it could not.
-bool WriteScreenshot(const std::filesystem::path& path, const Picture& picture);
+bool WriteScreenshot(const std::filesystem::path& path, const frames::Picture& picture);
 
 }  // namespace sdlhost

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -16,19 +18,24 @@
 #include "platform/host/sdl/end_signals.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
+#include "platform/host/sdl/present_choice.h"
+#include "platform/host/sdl/present_meter.h"
 #include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/real_time_host.h"
+#include "platform/host/sdl/renderer_probe.h"
 #include "platform/host/sdl/scancodes.h"
 #include "platform/host/sdl/screenshot.h"
 #include "platform/host/sdl/sdl_objects.h"
+#include "platform/host/sdl/surface_presenter.h"
 #include "platform/machine/machine.h"
 
 namespace sdlhost {
 
 namespace {
 
-constexpr int kBaseWidth = 320;
-constexpr int kBaseHeight = kBaseWidth * kAspectHeight / kAspectWidth;
+constexpr int kBaseWidth = kBaseWindowSize.width;
+constexpr int kBaseHeight = kBaseWindowSize.height;
+static_assert(kBaseWidth * kAspectHeight == kBaseHeight * kAspectWidth);
 constexpr int kLargestStartFactor = 4;
 // The window starts at a whole multiple of 320x240 that leaves some of the desktop free.
 constexpr int kDesktopShareNumerator = 9;
@@ -45,11 +52,45 @@ int StartFactor() {
   return std::clamp(std::min(byWidth, byHeight), 1, kLargestStartFactor);
 }
 
-RendererPtr MakeRenderer(SDL_Window* window) {
+WindowSize StartSize(const WindowedProgram& program) {
+  if (program.size.width > 0 && program.size.height > 0) return program.size;
+  const int factor = StartFactor();
+  return {kBaseWidth * factor, kBaseHeight * factor};
+}
+
+std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
   RendererPtr renderer(
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-  return renderer;
+  if (renderer == nullptr) return nullptr;
+  return std::make_unique<RendererPresenter>(std::move(renderer));
+}
+
+// The presenter for `path`, or for the other path when that one cannot be had; the one line
+// on standard error says which it is.
+std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
+                                         const RendererFacts& facts, const std::string& program) {
+  std::unique_ptr<Presenter> presenter = path == PresentPath::Renderer
+                                             ? MakeRendererPresenter(window)
+                                             : SurfacePresenter::Make(window);
+  std::string line = DescribeChoice(path, facts);
+  if (presenter == nullptr) {
+    const PresentPath other =
+        path == PresentPath::Renderer ? PresentPath::WindowSurface : PresentPath::Renderer;
+    presenter = other == PresentPath::Renderer ? MakeRendererPresenter(window)
+                                               : SurfacePresenter::Make(window);
+    line = PathName(other) +
+           (path == PresentPath::Renderer ? " (no renderer could be made: "
+                                          : " (the window has no surface: ") +
+           SDL_GetError() + ")";
+  }
+  if (presenter != nullptr) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+  return presenter;
+}
+
+std::string ForcedRenderDriver() {
+  const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+  return driver != nullptr ? driver : "";
 }
 
 // SDL falls back on its offscreen and dummy drivers when it finds no display, and a player
@@ -84,11 +125,12 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 // Everything the main thread keeps while the program runs.
 class Session {
  public:
-  Session(const WindowedProgram& program, SDL_Window* window, SDL_Renderer* renderer,
+  Session(const WindowedProgram& program, SDL_Window* window, std::unique_ptr<Presenter> presenter,
           Uint32 frameEvent)
       : program_(program),
         window_(window),
-        presenter_(renderer),
+        presenter_(std::move(presenter)),
+        meter_(program.name),
         frames_([frameEvent] { PushUserEvent(frameEvent); }),
         controllers_(input_) {
     MeasureRefresh();
@@ -106,6 +148,8 @@ class Session {
   int WaitMilliseconds() const;
   // Presents the newest frame now, held or not.
   void PresentNow();
+  // The renderer probe's answer: the window stays on its surface or moves to the renderer.
+  void RendererFound(const RendererFacts& facts);
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -119,15 +163,16 @@ class Session {
 
   const WindowedProgram& program_;
   SDL_Window* window_;
-  Presenter presenter_;
+  std::unique_ptr<Presenter> presenter_;
+  PresentMeter meter_;
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
   HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
-  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -152,7 +197,7 @@ void Session::Handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      presenter_.TexturesLost();
+      presenter_->TexturesLost(*picture_);
       break;
     default:
       controllers_.Handle(event);
@@ -189,11 +234,11 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       MeasureRefresh();
-      presenter_.Redraw();
+      presenter_->Redraw(*picture_);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      presenter_.Redraw();
+      presenter_->Redraw(*picture_);
       break;
     default:
       break;
@@ -208,11 +253,13 @@ void Session::ToggleFullscreen() {
 
 void Session::SaveScreenshot() {
   PresentNow();
-  if (!presenter_.HasPicture()) return;
+  if (picture_->width == 0) return;
   std::error_code error;
   const std::filesystem::path path =
-      NextScreenshotPath(std::filesystem::current_path(error), program_.name);
-  if (WriteScreenshot(path, presenter_.Current())) {
+      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
+                                                           : program_.screenshotFolder,
+                         program_.name);
+  if (WriteScreenshot(path, *picture_)) {
     std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
   } else {
     std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
@@ -228,6 +275,7 @@ void Session::MeasureRefresh() {
 }
 
 std::chrono::steady_clock::time_point Session::PresentDue() const {
+  if (!presenter_->WaitsForRefresh()) return lastPresent_;
   return lastPresent_ + refresh_ - kPresentAhead;
 }
 
@@ -255,25 +303,59 @@ int Session::WaitMilliseconds() const {
 
 void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
-  ConvertFrame(*frame_, *picture_);
-  presenter_.Show(*picture_);
+  frames::ConvertFrame(*frame_, *picture_);
+  presenter_->Show(*picture_);
+  meter_.Presented();
   if (program_.presented) program_.presented();
+}
+
+void Session::RendererFound(const RendererFacts& facts) {
+  const PresentPath path = ChoosePresentPath(facts);
+  if (path == PresentPath::WindowSurface) {
+    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), DescribeChoice(path, facts).c_str());
+    return;
+  }
+  // The surface goes with the renderer's coming (SDL may make the window again for it).
+  presenter_.reset();
+  presenter_ = MakePresenter(window_, path, facts, program_.name);
+  // Neither way left: the program goes on, unseen, until the player ends it.
+  if (presenter_ == nullptr) presenter_ = std::make_unique<SurfacePresenter>(window_);
+  presenter_->Redraw(*picture_);
 }
 
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  // Unless the player named a renderer, the window starts on its surface, at once, and a
+  // child process finds out meanwhile whether the machine has a better way.
+  RendererFacts forced;
+  forced.forcedDriver = ForcedRenderDriver();
+  std::optional<RendererProbe> probe;
+  if (forced.forcedDriver.empty()) probe.emplace(StartVideo);
   SdlLibrary sdl(SDL_INIT_EVENTS);
   HangUpAsTerminate();
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
-    const int factor = StartFactor();
+    const WindowSize size = StartSize(program);
+    const Uint32 fullscreen = program.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, kBaseWidth * factor, kBaseHeight * factor,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
+    if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   }
-  RendererPtr renderer = window != nullptr ? MakeRenderer(window.get()) : nullptr;
-  const Uint32 firstEvent = renderer != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
+  std::unique_ptr<Presenter> presenter;
+  if (window != nullptr && probe) {
+    presenter = SurfacePresenter::Make(window.get());
+    // Without a surface there is no waiting for the probe: the renderer it is.
+    if (presenter == nullptr) {
+      probe->Stop();
+      probe.reset();
+      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name);
+    }
+  } else if (window != nullptr) {
+    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name);
+  }
+  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(),
                  SDL_GetError());
@@ -281,10 +363,19 @@ int RunInWindow(const WindowedProgram& program) {
   }
   const Uint32 frameEvent = firstEvent;
   const Uint32 endedEvent = firstEvent + 1;
+  const Uint32 probeEvent = firstEvent + 2;
   SDL_SetWindowMinimumSize(window.get(), kBaseWidth, kBaseHeight);
   SDL_StopTextInput();
 
-  Session session(program, window.get(), renderer.get(), frameEvent);
+  Session session(program, window.get(), std::move(presenter), frameEvent);
+  const auto takeProbeAnswer = [&] {
+    if (!probe) return;
+    if (const std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+      session.RendererFound(*facts);
+    }
+  };
+  if (probe) probe->WakeWith(probeEvent);
+  takeProbeAnswer();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) session.Pads().OpenConnected();
 
   RealTimeHost host(session.Input(), session.Frames(), stdout);
@@ -307,6 +398,8 @@ int RunInWindow(const WindowedProgram& program) {
         session.FrameArrived();
       } else if (event.type == endedEvent) {
         running = false;
+      } else if (event.type == probeEvent) {
+        takeProbeAnswer();
       } else {
         session.Handle(event);
       }
@@ -314,6 +407,7 @@ int RunInWindow(const WindowedProgram& program) {
     session.PresentIfDue();
   }
   programThread.join();
+  if (probe) probe->Stop();
 
   if (status != 0 && isatty(STDOUT_FILENO) == 0) {
     session.PresentNow();

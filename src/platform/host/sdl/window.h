@@ -6,10 +6,21 @@
 // toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace sdlhost {
+
+// In points, as the desktop measures windows.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// The window's least size and the unit of its start size: the 4:3 picture one to one.
+inline constexpr WindowSize kBaseWindowSize{320, 240};
 
 struct WindowedProgram {
   std::string name;  // the window's title and the screenshots' prefix
@@ -17,6 +28,13 @@ struct WindowedProgram {
   std::function<int()> run;
   // For measuring: called on the main thread each time a new frame has been presented.
   std::function<void()> presented = {};
+
+  // How the window opens: fullscreen on the desktop or not, and its size (zero: the largest
+  // whole multiple of 320x240 that leaves some of the desktop free).
+  bool fullscreen = false;
+  WindowSize size = {};
+  // Where F12's screenshots go; empty for the working directory.
+  std::filesystem::path screenshotFolder = {};
 };
 
 // Returns the program's exit status, or 1 when there is no display to open a window on (after

@@ -31,9 +31,11 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
       "stick off\n"
       "button 4 down\n"
       "snap title_1.a\n"
-      "quit\n");
+      "quit\n"
+      "stick2 1100 0\n"
+      "stick2 off\n");
   ASSERT_FALSE(parse.error);
-  ASSERT_EQ(parse.commands.size(), 7u);
+  ASSERT_EQ(parse.commands.size(), 9u);
   const std::vector<std::pair<Nanoseconds, int>> expected = {
       {0, 2},
       {250 * kMillisecond, 5},
@@ -53,7 +55,13 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
   const auto& stick = std::get<StickAt>(parse.commands[2].action);
   EXPECT_EQ(stick.x, 0);
   EXPECT_EQ(stick.y, 1100);
-  EXPECT_TRUE(std::holds_alternative<StickOff>(parse.commands[3].action));
+  EXPECT_EQ(stick.stick, machine::Stick::A);
+  EXPECT_EQ(std::get<StickOff>(parse.commands[3].action).stick, machine::Stick::A);
+  const auto& second = std::get<StickAt>(parse.commands[7].action);
+  EXPECT_EQ(second.x, 1100);
+  EXPECT_EQ(second.y, 0);
+  EXPECT_EQ(second.stick, machine::Stick::B);
+  EXPECT_EQ(std::get<StickOff>(parse.commands[8].action).stick, machine::Stick::B);
   const auto& button = std::get<ButtonCommand>(parse.commands[4].action);
   EXPECT_EQ(button.line, 4);
   EXPECT_EQ(button.motion, ButtonMotion::Down);
@@ -173,6 +181,11 @@ TEST(ScriptErrors, TheFirstBadLineIsNamedAndNothingIsKept) {
       {"stick 5\n", 1, "expected: stick X Y"},
       {"stick off 3\n", 1, "expected: stick off"},
       {"stick 10 y\n", 1, "stick position out of range"},
+      {"wait 1 s\nstick2 0 1101\n", 2, "stick2 position out of range (0-1100)"},
+      {"stick2 -1 5\n", 1, "stick2 position out of range"},
+      {"stick2 550\n", 1, "expected: stick2 X Y"},
+      {"stick2 off now\n", 1, "expected: stick2 off"},
+      {"stick3 1 1\n", 1, "unknown command 'stick3'"},
       {"button 0 down\n", 1, "bad button '0'"},
       {"button 5 up\n", 1, "bad button '5'"},
       {"button 1 pressed\n", 1, "bad button state 'pressed'"},
@@ -197,6 +210,7 @@ TEST(ScriptErrors, AnyTextParsesOrNamesALineOfIt) {
                                            "press",
                                            "tap",
                                            "stick",
+                                           "stick2",
                                            "button",
                                            "snap",
                                            "quit",

@@ -36,26 +36,47 @@ TEST(ControllerMap, LeftStickAndDpadGiveStickACounts) {
   }
 }
 
+// One button held, and the button lines it holds.
+struct ButtonCase {
+  const char* name;
+  bool ControllerState::*button;
+  std::array<bool, 4> lines;
+};
+
 TEST(ControllerMap, ButtonsGiveTheirLines) {
-  struct Case {
-    const char* name;
-    bool ControllerState::*button;
-    std::array<bool, 4> lines;
-  };
-  const Case cases[] = {
+  const ButtonCase cases[] = {
       {"A confirms", &ControllerState::a, {true, false, false, false}},
       {"Y is the menu", &ControllerState::y, {false, true, false, false}},
       {"Start is the menu too", &ControllerState::start, {false, true, false, false}},
       {"X", &ControllerState::x, {false, false, true, false}},
       {"B cancels", &ControllerState::b, {false, false, false, true}},
   };
-  for (const Case& c : cases) {
+  for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
     ControllerState state;
     state.*c.button = true;
     EXPECT_EQ(MapController(state).lines, c.lines);
   }
   EXPECT_EQ(MapController({}).lines, (std::array<bool, 4>{}));
+}
+
+TEST(ControllerMap, AsStickBTheStickIsTheSameAndAAndYOrStartAreItsTwoButtons) {
+  const ControllerState pushed{-32768, 16384};
+  EXPECT_EQ(MapController(pushed, machine::Stick::B).x, 0);
+  EXPECT_EQ(MapController(pushed, machine::Stick::B).y, 825);
+  const ButtonCase cases[] = {
+      {"A is stick B's first", &ControllerState::a, {false, false, true, false}},
+      {"Y is stick B's second", &ControllerState::y, {false, false, false, true}},
+      {"Start too", &ControllerState::start, {false, false, false, true}},
+      {"X is no button of stick B", &ControllerState::x, {}},
+      {"B neither", &ControllerState::b, {}},
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerState state;
+    state.*c.button = true;
+    EXPECT_EQ(MapController(state, machine::Stick::B).lines, c.lines);
+  }
 }
 
 }  // namespace

@@ -23,11 +23,12 @@ TEST(Letterbox, LargestCentredFourByThree) {
   }
 }
 
-TEST(PrescaleFactor, SmallestWholeMultipleCoveringTheTarget) {
-  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 1280, 960}, 0), 5);  // 960 / 200 = 4.8
-  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 960, 720}, 0), 4);   // 720 / 200 = 3.6
-  EXPECT_EQ(PrescaleFactor(640, 400, {0, 0, 960, 720}, 0), 2);   // the text screen
-  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 320, 240}, 0), 2);
+TEST(PrescaleFactor, LargestWholeMultipleThatFits) {
+  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 1280, 960}, 0), 4);      // 960 / 200 = 4.8
+  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 960, 720}, 0), 3);       // 720 / 200 = 3.6
+  EXPECT_EQ(PrescaleFactor(640, 400, {0, 0, 960, 720}, 0), 1);       // the text screen
+  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 320, 240}, 0), 1);       // one pass does it
+  EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 1600, 1200}, 0), 5);     // the width decides
   EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 100, 75}, 0), 1);        // never below 1
   EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 2880, 2160}, 2048), 6);  // texture limit 2048
   EXPECT_EQ(PrescaleFactor(320, 200, {0, 0, 0, 0}, 0), 1);

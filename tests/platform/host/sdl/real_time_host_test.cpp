@@ -56,6 +56,40 @@ TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {
   EXPECT_TRUE(pc.QuitRequested());
 }
 
+TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) {
+  headless::HeadlessHost headless;
+  Machine pc(headless);
+  InputMailbox input;
+  const auto countX = [&pc](std::uint8_t bit) {
+    pc.gamePort().Write();
+    int reads = 0;
+    while ((pc.gamePort().Read() & bit) != 0 && reads < 2000) ++reads;
+    return reads;
+  };
+  StickPort a;
+  a.x = 100;
+  a.lines = {false, false, true, false};  // stick B's first button, from either controller
+  StickPort b;
+  b.x = 900;
+  b.lines = a.lines;
+  input.PostStick(a);
+  input.PostStick(b, machine::Stick::B);
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 100);
+  EXPECT_EQ(countX(0x04), 900);
+
+  input.PostStickUnplugged(machine::Stick::B);
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 100);
+  EXPECT_EQ(countX(0x04), 2000) << "stick B's bits never fall";
+  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xB0) << "line 3 still held with stick A plugged";
+
+  input.PostStickUnplugged();
+  input.DeliverTo(pc);
+  EXPECT_EQ(countX(0x01), 2000);
+  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xF0) << "no stick: no button held";
+}
+
 // Counts the retraces the machine reports, so the stand-in programs can wait for frames.
 class CountingHost : public RealTimeHost {
  public:
@@ -88,7 +122,7 @@ class RealTime : public ::testing::Test {
 
   // The window's part: take each frame as its notice comes.
   std::atomic<int> published{0};
-  std::unique_ptr<Frame> taken = std::make_unique<Frame>();
+  std::unique_ptr<frames::Frame> taken = std::make_unique<frames::Frame>();
   InputMailbox input;
   FrameMailbox frames{[this] {
     if (frames.TakeNewest(*taken)) ++published;
@@ -154,7 +188,7 @@ TEST_F(RealTime, AFrameIsPublishedOnlyWhenTheDisplayChanged) {
   EXPECT_GE(settled, 1);
   EXPECT_EQ(still, settled);
   EXPECT_EQ(changed, settled + 1);
-  EXPECT_EQ(taken->mode, DisplayMode::Graphics);
+  EXPECT_EQ(taken->mode, frames::DisplayMode::Graphics);
   EXPECT_EQ(taken->pixels[100], 7);
   EXPECT_FALSE(frames.TakeNewest(*taken));
 }

@@ -17,7 +17,7 @@ TEST(Screenshot, IsTheAspectCorrectedPictureAsPngUnderTheNextFreeName) {
   const std::filesystem::path path = NextScreenshotPath(folder.Path(), "tourdemo");
   EXPECT_EQ(path.filename(), "tourdemo-0001.png");
 
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<frames::Picture>();
   picture->width = 320;
   picture->height = 200;
   picture->pixels.fill(0xFF000000u);

@@ -136,6 +136,9 @@ case $how in
     fi
     wait_end $pid
     [ "$status" = 0 ] || fail "$how: status $status"
+    # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
+    grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
+      fail "$how: not presenting through the window surface"
     if [ "$how" = typed ]; then
       grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
       [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] ||
@@ -145,7 +148,7 @@ case $how in
 esac
 
 for f in "$out"/*.err; do
-  grep -v -e "screenshot" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
+  grep -v -e "screenshot" -e "presenting through" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
 done
 [ "$failures" = 0 ] && echo "$TOUR_SESSION_CASE passed"
 exit $((failures > 0))

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -103,13 +104,20 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramThroughItsExitChain) {
   EXPECT_TRUE(exitProcedureRan);
 }
 
-// Reads of the game port until stick A's x bit falls: its axis count, or kNoStick.
+// Reads of the game port until an x bit falls (stick A's bit 0, stick B's bit 2): the stick's
+// axis count, or kNoStick.
 constexpr int kNoStick = 5000;
-int StickACountX() {
+int StickCountX(std::uint8_t bit) {
   machine::Out8(machine::kGamePort, 0);
   int reads = 0;
-  while ((machine::In8(machine::kGamePort) & 0x01) != 0 && reads < kNoStick) ++reads;
+  while ((machine::In8(machine::kGamePort) & bit) != 0 && reads < kNoStick) ++reads;
   return reads;
+}
+int StickACountX() {
+  return StickCountX(0x01);
+}
+int StickBCountX() {
+  return StickCountX(0x04);
 }
 
 // Halts until `done` holds, for at most about a second of the program's time.
@@ -130,18 +138,37 @@ struct StickSeen {
 } stickSeen;
 int virtualPad = -1;
 
-TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
-  // SDL's virtual controller, connected before the program starts. SDL passes on a
-  // controller's presses only while a window of the program has the focus, which no window
-  // of the dummy driver ever has.
+// SDL's virtual controller. SDL passes on a controller's presses only while a window of the
+// program has the focus, which no window of the dummy driver ever has, unless told otherwise.
+// The joystick subsystem must be up (InitJoysticks) before the window starts.
+bool InitJoysticks() {
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+int AttachVirtualController() {
   SDL_VirtualJoystickDesc pad{};
   pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
   pad.naxes = SDL_CONTROLLER_AXIS_MAX;
   pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  virtualPad = SDL_JoystickAttachVirtualEx(&pad);
+  return SDL_JoystickAttachVirtualEx(&pad);
+}
+
+// Device indices move down as devices before them go, so the one to detach is found by its
+// instance.
+void DetachVirtualController(SDL_Joystick* opened) {
+  const SDL_JoystickID id = SDL_JoystickInstanceID(opened);
+  SDL_JoystickClose(opened);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+}
+
+TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
+  // Connected before the program starts.
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
+  virtualPad = AttachVirtualController();
   ASSERT_GE(virtualPad, 0) << SDL_GetError();
   stickSeen = {};
 
@@ -164,6 +191,138 @@ TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   EXPECT_TRUE(stickSeen.fullRight);
   EXPECT_TRUE(stickSeen.buttonOneHeld);
   EXPECT_TRUE(stickSeen.unplugged);
+}
+
+std::atomic<int> presents{0};
+struct PresentsSeen {
+  int whileStill = -1;
+  int afterPaletteChange = -1;
+} presentsSeen;
+
+// The program's side of a still screen and of a palette change alone.
+void StillThenPaletteChange() {
+  machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+  machine::DisplayWindow()[0] = 15;
+  HaltUntil([] { return presents.load() > 0; });
+  WaitRetraces(5);
+  const int settled = presents.load();
+  WaitRetraces(20);
+  presentsSeen.whileStill = presents.load() - settled;
+  machine::Out8(machine::kDacWriteIndexPort, 15);
+  for (int i = 0; i < 3; ++i) machine::Out8(machine::kDacDataPort, 20);
+  HaltUntil([settled] { return presents.load() > settled; });
+  WaitRetraces(5);
+  presentsSeen.afterPaletteChange = presents.load() - settled;
+}
+
+TEST_F(Window, AStillScreenIsNotPresentedAgainAndAPaletteChangeAloneIs) {
+  presents = 0;
+  presentsSeen = {};
+  const int status = RunInWindow({"tourtest",
+                                  [] {
+                                    StillThenPaletteChange();
+                                    return 0;
+                                  },
+                                  [] { ++presents; }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(presentsSeen.whileStill, 0);
+  EXPECT_EQ(presentsSeen.afterPaletteChange, 1);
+}
+
+struct SecondSeen {
+  int bAtStart = 0;
+  bool bFullRight = false;
+  int aWhileBPushed = 0;
+  bool bButtonOneIsLineThree = false;
+  bool bsOtherButtonsDriveNoLine = false;  // X and B none, Y line 4
+  bool bIsStickAWhenAlone = false;
+  bool bUnplugged = false;
+} secondSeen;
+int secondPad = -1;
+
+TEST_F(Window, ASecondControllerPluggedInWhileRunningIsStickB) {
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
+  virtualPad = AttachVirtualController();
+  ASSERT_GE(virtualPad, 0) << SDL_GetError();
+  secondSeen = {};
+
+  const int status = RunInWindow(
+      {"tourtest", [] {
+         secondSeen.bAtStart = StickBCountX();
+         secondPad = AttachVirtualController();
+         if (!HaltUntil([] { return StickBCountX() == 550; })) return 1;
+         SDL_Joystick* first = SDL_JoystickOpen(virtualPad);
+         SDL_Joystick* second = SDL_JoystickOpen(secondPad);
+         SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+         secondSeen.bFullRight = HaltUntil([] { return StickBCountX() == 1100; });
+         secondSeen.aWhileBPushed = StickACountX();
+         SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, 1);
+         secondSeen.bButtonOneIsLineThree =
+             HaltUntil([] { return (machine::In8(machine::kGamePort) & 0xF0) == 0xB0; });
+         SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, 0);
+         SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_X, 1);
+         SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_B, 1);
+         SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_Y, 1);  // comes after them
+         secondSeen.bsOtherButtonsDriveNoLine =
+             HaltUntil([] { return (machine::In8(machine::kGamePort) & 0xF0) == 0x70; });
+         // The first one gone, the second is stick A, and stick B is unplugged.
+         DetachVirtualController(first);
+         secondSeen.bIsStickAWhenAlone = HaltUntil([] { return StickACountX() == 1100; });
+         secondSeen.bUnplugged = StickBCountX() == kNoStick;
+         DetachVirtualController(second);
+         return HaltUntil([] { return StickACountX() == kNoStick; }) ? 0 : 2;
+       }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(secondSeen.bAtStart, kNoStick) << "one controller: no stick B";
+  EXPECT_TRUE(secondSeen.bFullRight);
+  EXPECT_EQ(secondSeen.aWhileBPushed, 550) << "stick A stays where the first controller is";
+  EXPECT_TRUE(secondSeen.bButtonOneIsLineThree) << "bit 6 held, the others not";
+  EXPECT_TRUE(secondSeen.bsOtherButtonsDriveNoLine);
+  EXPECT_TRUE(secondSeen.bIsStickAWhenAlone);
+  EXPECT_TRUE(secondSeen.bUnplugged);
+}
+
+// The one window there is while the program runs; SDL numbers windows from 1.
+SDL_Window* OpenWindow() {
+  constexpr Uint32 kWindowsLooked = 1000;
+  for (Uint32 id = 1; id < kWindowsLooked; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+struct WindowSeen {
+  WindowSize size;
+  bool fullscreen = false;
+};
+WindowSeen windowSeen;
+
+TEST_F(Window, OpensAsAskedAndSavesScreenshotsInTheFolderAsked) {
+  std::filesystem::create_directory("started");
+  WindowedProgram program{
+      "tourtest", [] {
+        SDL_Window* window = OpenWindow();
+        SDL_GetWindowSize(window, &windowSeen.size.width, &windowSeen.size.height);
+        windowSeen.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+        WaitRetraces(2);
+        Push(SDL_KEYDOWN, SDL_SCANCODE_F12);
+        Push(SDL_KEYUP, SDL_SCANCODE_F12);
+        WaitRetraces(5);
+        return 0;
+      }};
+  program.size = {960, 720};
+  program.screenshotFolder = folder.Path() / "started";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(windowSeen.size, (WindowSize{960, 720}));
+  EXPECT_FALSE(windowSeen.fullscreen);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0000.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
+
+  program.fullscreen = true;
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_TRUE(windowSeen.fullscreen);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "started/tourtest-0001.png"));
 }
 
 TEST_F(Window, TheProgramsFailingStatusIsTheResult) {

@@ -1,13 +1,13 @@
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "platform/host/sdl/text_font.h"
+#include "platform/host/frames/text_font.h"
 
-namespace sdlhost {
+namespace frames {
 namespace {
 
 using machine::Vga;
@@ -167,4 +167,4 @@ TEST(TextFont, EveryPrintableCodeHasItsOwnGlyphInsideItsCell) {
 }
 
 }  // namespace
-}  // namespace sdlhost
+}  // namespace frames

@@ -1,4 +1,4 @@
-#include "platform/host/sdl/frame.h"
+#include "platform/host/frames/frame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/host/sdl/text_font.h"
+#include "platform/host/frames/text_font.h"
 
-namespace sdlhost {
+namespace frames {
 
 namespace {
 
@@ -140,4 +140,4 @@ void ConvertFrame(const Frame& frame, Picture& picture) {
                   std::span(picture.pixels).first<Vga::kVisibleBytes>());
 }
 
-}  // namespace sdlhost
+}  // namespace frames

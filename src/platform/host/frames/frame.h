@@ -1,7 +1,7 @@
-// Frames: what the display shows at a vertical retrace, taken on the program's thread, and
-// its conversion to RGB pixels on the window's thread. Mode 13h is 320x200 indices through
-// the DAC; mode 3 is the 80x25 text screen drawn with our 8x16 font at 640x400. Both are shown
-// at 4:3, each pixel 1.2 times as tall as wide.
+// Frames: what the display shows at a vertical retrace, taken on the program's side, and its
+// conversion to RGB pixels on the host's side (the window's thread, the web page's canvas). Mode
+// 13h is 320x200 indices through the DAC; mode 3 is the 80x25 text screen drawn with our 8x16 font
+// at 640x400. Both are shown at 4:3, each pixel 1.2 times as tall as wide.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "platform/machine/vga.h"
 
-namespace sdlhost {
+namespace frames {
 
 enum class DisplayMode : std::uint8_t { Graphics, Text };
 
@@ -56,4 +56,4 @@ void ConvertGraphics(std::span<const std::uint8_t, machine::Vga::kVisibleBytes> 
 
 void ConvertFrame(const Frame& frame, Picture& picture);
 
-}  // namespace sdlhost
+}  // namespace frames

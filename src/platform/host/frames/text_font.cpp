@@ -1,9 +1,9 @@
-#include "platform/host/sdl/text_font.h"
+#include "platform/host/frames/text_font.h"
 
 #include <array>
 #include <string_view>
 
-namespace sdlhost {
+namespace frames {
 
 namespace {
 
@@ -186,4 +186,4 @@ std::uint8_t GlyphLine(std::uint8_t code, int line) {
   return kFont[code][static_cast<std::size_t>(line)];
 }
 
-}  // namespace sdlhost
+}  // namespace frames

@@ -1,0 +1,42 @@
+// Where the data pack is. The program opens its data files in its working directory, so the
+// window's programs look for the pack before they start and run in the folder that holds it:
+// the folder given on the command line; else the starting folder if it holds the pack; else
+// TOUR_DATA_DIR; else the installed data folder beside the program's own folder, so that a
+// relocated install, a staging tree and an unpacked package all find theirs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tourapp {
+
+// The installed data folder from the folder the program is installed in ("../share/tourdemo"
+// for the usual layout), as the build configured it.
+inline constexpr std::string_view kDataFromProgramFolder = TOUR_DATA_FROM_PROGRAM_FOLDER;
+
+struct DataSearch {
+  std::filesystem::path given;                    // --data; empty when not given
+  std::filesystem::path starting;                 // the folder the program was started in
+  std::optional<std::filesystem::path> variable;  // TOUR_DATA_DIR, when set
+  std::filesystem::path program;                  // the program's own file; empty if unknown
+};
+
+struct DataFolder {
+  std::filesystem::path folder;  // empty when no place searched holds the pack
+  std::string error;             // then: one line saying where it looked
+};
+
+// The places in order; with a folder given, only that one.
+DataFolder FindDataFolder(const DataSearch& search);
+
+// Whether the folder holds the data pack: the first file the program reads, by the name it
+// opens it with, in any letter case.
+bool HoldsDataPack(const std::filesystem::path& folder);
+
+// The search of the running process: its working directory, its environment and its own
+// file (from /proc/self/exe).
+DataSearch ProcessDataSearch(const std::filesystem::path& given);
+
+}  // namespace tourapp

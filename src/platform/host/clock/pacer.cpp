@@ -1,0 +1,18 @@
+#include "platform/host/clock/pacer.h"
+
+namespace hostclock {
+
+Pacer::Pacer(WallClock& wall) : wall_(wall), origin_(wall.Now()) {}
+
+bool Pacer::Hold(Nanoseconds machineTime) {
+  const Nanoseconds wall = WallNow();
+  if (wall - machineTime > kLongestStall) {
+    origin_ += wall - machineTime;
+    return false;
+  }
+  if (machineTime - wall <= kSlack) return false;
+  wall_.SleepUntil(machineTime + origin_);
+  return true;
+}
+
+}  // namespace hostclock

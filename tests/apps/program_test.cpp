@@ -1,0 +1,149 @@
+// tourdemo as a player starts it from a terminal with no display: help, version, a bad
+// option and a missing data pack are all answered before any window is tried.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data_folder.h"
+#include "support/headless_test.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The environment without a display or a data folder, as on a console, and `added`.
+std::vector<char*> ConsoleEnvironment(std::vector<std::string>& added) {
+  std::vector<char*> environment;
+  for (std::string& variable : added) environment.push_back(variable.data());
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view text = *variable;
+    bool dropped = false;
+    for (const std::string_view name :
+         {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "TOUR_DATA_DIR="}) {
+      dropped = dropped || text.starts_with(name);
+    }
+    if (!dropped) environment.push_back(*variable);
+  }
+  environment.push_back(nullptr);
+  return environment;
+}
+
+// Runs tourdemo (or a copy of it at `program`) in `folder`, its working directory.
+Outcome RunTourdemo(const tour::testing::ScratchDirectory& folder,
+                    std::vector<std::string> arguments, std::string program = TOURDEMO_PATH,
+                    std::vector<std::string> environmentAdded = {}) {
+  std::vector<char*> argv{program.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> environment = ConsoleEnvironment(environmentAdded);
+  pid_t child = 0;
+  Outcome outcome;
+  if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environment.data()) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  outcome.out = folder.ReadFile("out.txt");
+  outcome.err = folder.ReadFile("err.txt");
+  return outcome;
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+class Tourdemo : public ::testing::Test {
+ protected:
+  tour::testing::ScratchDirectory folder;
+};
+
+TEST_F(Tourdemo, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = RunTourdemo(folder, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(FirstLine(help.out), "usage: tourdemo [OPTION]...");
+  EXPECT_EQ(help.err, "");
+
+  const Outcome version = RunTourdemo(folder, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tourdemo " TOUR_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(Tourdemo, BadOptionIsOneLineAndTheUsageOnStandardError) {
+  const Outcome outcome = RunTourdemo(folder, {"--scale", "0"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(FirstLine(outcome.err),
+            "tourdemo: bad value '0' for --scale (a whole number from 1 to 16)");
+  EXPECT_EQ(outcome.err.substr(outcome.err.find('\n') + 1), RunTourdemo(folder, {"--help"}).out);
+}
+
+TEST_F(Tourdemo, WithoutDataItSaysWhereItLookedInOneLine) {
+  const Outcome outcome = RunTourdemo(folder, {});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(outcome.err.starts_with("tourdemo: no data pack (CL7X8.Fnt) in the current folder '" +
+                                      folder.Path().string() + "'"))
+      << outcome.err;
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1);
+}
+
+// A copy of the program in prefix/bin finds the pack in the installed folder from there
+// (prefix/share/tourdemo), wherever it is started from, or in TOUR_DATA_DIR; the first file of the
+// pack is enough to be found, since without a display the program ends before it reads any. (Which
+// place wins is the lookup table's test.)
+TEST_F(Tourdemo, AMovedInstallFindsItsDataBesideItOrInTheVariablesFolder) {
+  const std::filesystem::path bin = folder.Path() / "prefix/bin";
+  const std::filesystem::path installed =
+      (bin / tourapp::kDataFromProgramFolder).lexically_normal();
+  const std::filesystem::path variable = folder.Path() / "variable";
+  for (const std::filesystem::path& made : {bin, installed, variable}) {
+    std::filesystem::create_directories(made);
+  }
+  std::filesystem::copy_file(TOURDEMO_PATH, bin / "tourdemo");
+  const std::string noDisplay = "tourdemo: no display to open a window on";
+
+  const Outcome none = RunTourdemo(folder, {}, bin / "tourdemo");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("the installed folder '" + installed.string() + "'"), std::string::npos)
+      << none.err;
+
+  std::filesystem::copy_file(std::filesystem::path(TOUR_DATA_PACK) / "CL7X8.Fnt",
+                             installed / "CL7X8.Fnt");
+  EXPECT_TRUE(RunTourdemo(folder, {}, bin / "tourdemo").err.starts_with(noDisplay));
+
+  std::filesystem::remove(installed / "CL7X8.Fnt");
+  const Outcome unset = RunTourdemo(folder, {}, bin / "tourdemo", {"TOUR_DATA_DIR=variable"});
+  EXPECT_EQ(unset.status, 1);
+  std::filesystem::copy_file(std::filesystem::path(TOUR_DATA_PACK) / "CL7X8.Fnt",
+                             variable / "CL7X8.Fnt");
+  EXPECT_TRUE(RunTourdemo(folder, {}, bin / "tourdemo", {"TOUR_DATA_DIR=variable"})
+                  .err.starts_with(noDisplay));
+}
+
+TEST_F(Tourdemo, WithDataGivenItGoesOnToTheWindow) {
+  const Outcome outcome = RunTourdemo(folder, {"--data", TOUR_DATA_PACK});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(outcome.err.starts_with("tourdemo: no display to open a window on")) << outcome.err;
+}
+
+}  // namespace
