@@ -97,8 +97,10 @@ any_running() {
 how=$TOUR_SESSION_CASE
 case $how in
   fatal_*)
-    # No data files: the first screen's font is missing, status 2, and the box shows the report.
+    # A data pack whose first font is cut short: the first screen ends the program with status
+    # 100, and the box shows the report.
     empty="$(mktemp -d)"
+    head -c 10 CL7X8.Fnt >"$empty/CL7X8.Fnt"
     (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
     pid=$!
     kids="$(children_of $pid)"
@@ -107,9 +109,9 @@ case $how in
     signal=${how#fatal_}
     kill -"${signal^^}" $pid
     wait_end $pid
-    rmdir "$empty"
-    [ "$status" = 2 ] || fail "$how: status $status"
-    [ "$(tail -1 "$out/$how.txt")" = "Runtime error 002 at LoadFont7x8 (CL7X8.Fnt)." ] ||
+    rm -r "$empty"
+    [ "$status" = 100 ] || fail "$how: status $status"
+    [ "$(tail -1 "$out/$how.txt")" = "Runtime error 100 at LoadFont7x8 (CL7X8.Fnt)." ] ||
       fail "$how: last line '$(tail -1 "$out/$how.txt")'"
     for _ in $(seq 20); do
       # shellcheck disable=SC2086
