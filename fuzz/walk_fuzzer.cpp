@@ -7,6 +7,7 @@
 // centre is a pause); the events run one after another from the program's start, for at
 // most a few hundred frames. Then Esc is tapped until the
 // walk returns, which it must do within a minute of play, with every block released.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,15 +44,15 @@ constexpr Nanoseconds kLeaveTapGap = 20 * kFrame;
 constexpr Nanoseconds kLeaveTapHold = 3 * kFrame;
 constexpr Nanoseconds kLongestLeave = 60 * machine::kSecond;
 constexpr std::uint8_t kBreakBit = 0x80;
-// The stick on a tenth of a real one's scale: the walk only compares its counts with the
+// The stick on a hundredth of a real one's scale: the walk only compares its counts with the
 // calibration's bounds, and the program counts them one port read at a time, which was half of
 // every input's cost at full scale.
-constexpr std::uint16_t kStickCentre = 55;
-constexpr std::array<std::uint16_t, 4> kStickPositions{0, 37, kStickCentre, 110};
+constexpr std::uint16_t kStickCentre = 5;
+constexpr std::array<std::uint16_t, 4> kStickPositions{0, 3, kStickCentre, 11};
 constexpr Nanoseconds kStickHold = 8 * kFrame;
 // A calibration with a dead zone round the centre, as the start-up dialogue makes one.
-constexpr std::uint16_t kBoundLow = 40;
-constexpr std::uint16_t kBoundHigh = 70;
+constexpr std::uint16_t kBoundLow = 4;
+constexpr std::uint16_t kBoundHigh = 7;
 
 enum class Action : std::uint8_t {
   kLeft,
@@ -160,7 +161,9 @@ void ScheduleLeaving(headless::HeadlessHost& host, Nanoseconds from) {
 std::vector<std::uint8_t> MapFrom(std::span<const std::uint8_t> pattern) {
   std::vector<std::uint8_t> map(kTownMapBytes, 0);
   if (pattern.empty()) return map;
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = pattern[i % pattern.size()];
+  for (std::size_t at = 0; at < map.size(); at += pattern.size()) {
+    std::copy_n(pattern.begin(), std::min(pattern.size(), map.size() - at), map.begin() + at);
+  }
   return map;
 }
 
