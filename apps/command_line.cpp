@@ -83,6 +83,17 @@ std::string ApplyScale(Launch& launch, std::string_view value) {
   return {};
 }
 
+std::string ApplyRecord(Launch& launch, std::string_view value) {
+  return StartingPath(value, launch.program.record);
+}
+
+std::string ApplyPlay(Launch& launch, std::string_view value) {
+  std::filesystem::path script;
+  if (!StartingPath(value, script).empty()) return "a script file";
+  launch.program.play = script.string();
+  return {};
+}
+
 // One entry an option, in the order the usage lists them. A path is taken from the folder the
 // program was started in (StartingPath), since the program runs in the data folder.
 constexpr std::array kOptions{
@@ -90,6 +101,8 @@ constexpr std::array kOptions{
     Option{"--fullscreen", "", "start fullscreen (Alt+Enter toggles)", ApplyFullscreen},
     Option{"--window", "WxH", "open a window of W by H pixels", ApplyWindow},
     Option{"--scale", "N", "open a window of N x 320 by N x 240 pixels", ApplyScale},
+    Option{"--record", "DIR", "record the session into DIR as a tourrun script", ApplyRecord},
+    Option{"--play", "FILE", "play the tourrun script FILE instead of the keys", ApplyPlay},
     Option{"--help", "", "show this help and exit", ApplyHelp},
     Option{"--version", "", "show the version and exit", ApplyVersion},
 };

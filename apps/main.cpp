@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "command_line.h"
 #include "data_folder.h"
@@ -57,5 +58,7 @@ int main(int argc, char** argv) {
   program.name = kProgramName;
   program.run = [] { return tour::RunTour(kWalkingSpeed); };
   program.screenshotFolder = search.starting;
+  program.sessionComment = std::string(kProgramName) + " session: tourrun --speed " +
+                           std::to_string(kWalkingSpeed) + " --script session.txt";
   return sdlhost::RunInWindow(program);
 }

@@ -8,10 +8,10 @@
 
 #include "game/start_up.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
 #include "platform/services/run_time.h"
 #include "runner.h"
-#include "snapshot.h"
 #include "timing/timer.h"
 
 namespace {

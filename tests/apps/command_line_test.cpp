@@ -105,13 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--window", "x480"}, std::string("bad value 'x480' for --window ") + kWindowRange},
         BadCase{{"--window", "99999999999999999999x480"},
                 std::string("bad value '99999999999999999999x480' for --window ") + kWindowRange},
-        BadCase{{"--data="}, "bad value '' for --data (a folder)"}));
+        BadCase{{"--data="}, "bad value '' for --data (a folder)"},
+        BadCase{{"--record"}, "option --record needs a value (DIR)"},
+        BadCase{{"--play="}, "bad value '' for --play (a script file)"}));
+
+// A recording and a script are taken from where the player started, as the program then runs
+// in the data folder.
+TEST(SessionOptions, RecordAndPlayAreTakenFromTheStartingFolder) {
+  const LaunchParse parse =
+      ParseCommandLine(std::vector<const char*>{"--record", "sessions/one", "--play=../bug.txt"});
+  ASSERT_EQ(parse.error, "");
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_EQ(parse.launch.program.record, (here / "sessions/one").lexically_normal());
+  EXPECT_EQ(parse.launch.program.play, (here / "../bug.txt").lexically_normal().string());
+  EXPECT_TRUE(ParseCommandLine(std::vector<const char*>{}).launch.program.play.empty());
+}
 
 TEST(Usage, ListsEveryOptionWithWhatFollowsIt) {
   const std::string usage = Usage("tourslow");
   EXPECT_TRUE(usage.starts_with("usage: tourslow [OPTION]...\n"));
-  for (const char* option :
-       {"--data DIR", "--fullscreen", "--window WxH", "--scale N", "--help", "--version"}) {
+  for (const char* option : {"--data DIR", "--fullscreen", "--window WxH", "--scale N",
+                             "--record DIR", "--play FILE", "--help", "--version"}) {
     std::string line = "\n  ";
     line.append(option).append(" ");
     EXPECT_NE(usage.find(line), std::string::npos) << option;

@@ -146,4 +146,27 @@ TEST_F(Tourdemo, WithDataGivenItGoesOnToTheWindow) {
   EXPECT_TRUE(outcome.err.starts_with("tourdemo: no display to open a window on")) << outcome.err;
 }
 
+TEST_F(Tourdemo, ABadRecordingFolderOrScriptToPlayIsOneLineBeforeAnyWindow) {
+  folder.WriteFile("taken", "a file, not a folder");
+  folder.WriteFile("bad.txt", "wait 1 s\n\nfly away\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--record", "taken/session"}, "tourdemo: cannot use recording folder '"},
+      {{"--play", "bad.txt"}, "tourdemo: script line 3: unknown command 'fly'"},
+      {{"--play", "missing.txt"}, "tourdemo: cannot read script '"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--data", TOUR_DATA_PACK};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome outcome = RunTourdemo(folder, arguments);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with(c.line)) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  }
+}
+
 }  // namespace

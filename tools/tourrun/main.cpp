@@ -13,33 +13,14 @@
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/script/script.h"
+#include "platform/host/script/session.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
-#include "script_source.h"
 
 namespace {
 
 constexpr int kBadUsageStatus = 2;
 constexpr int kConsoleLostStatus = 1;
-
-// The whole of a file, or of standard input for "-", within the bounds of a script.
-bool ReadScript(const std::string& source, std::string& text) {
-  const bool standardInput = source == "-";
-  const char* what = standardInput ? "standard input" : source.c_str();
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  if (file == nullptr) {
-    std::cerr << "tourrun: cannot read script '" << what << "': " << std::strerror(errno) << '\n';
-    return false;
-  }
-  tourrun::ScriptText script = tourrun::ReadScriptText(file, what);
-  if (!standardInput) std::fclose(file);
-  if (!script.error.empty()) {
-    std::cerr << "tourrun: " << script.error << '\n';
-    return false;
-  }
-  text = std::move(script.text);
-  return true;
-}
 
 bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
@@ -79,7 +60,12 @@ int main(int argc, char** argv) {
   const tourrun::Options& options = parsed.options;
 
   std::string text;
-  if (options.script && !ReadScript(*options.script, text)) return kBadUsageStatus;
+  if (options.script) {
+    if (const std::string error = tourrun::ReadScript(*options.script, text); !error.empty()) {
+      std::cerr << "tourrun: " << error << '\n';
+      return kBadUsageStatus;
+    }
+  }
   const tourrun::ScriptParse script = tourrun::ParseScript(text);
   if (script.error) {
     std::cerr << "tourrun: script line " << script.error->line << ": " << script.error->message

@@ -6,9 +6,10 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/host/script/session.h"
 #include "platform/host/script/typematic.h"
+#include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
-#include "snapshot.h"
 
 namespace tourrun {
 
@@ -59,11 +60,6 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
   state.lastLineReached = command.line;
   std::visit(Overloaded{
                  [](const KeyCommand&) {},  // its bytes are scheduled on their own
-                 [&](const StickAt& at) { pc.gamePort().Plug(at.stick, at.x, at.y); },
-                 [&](const StickOff& off) { pc.gamePort().Unplug(off.stick); },
-                 [&](const ButtonCommand& button) {
-                   pc.gamePort().SetButton(button.line, button.motion == ButtonMotion::Down);
-                 },
                  [&](const SnapCommand& snap) {
                    const std::string error = WriteSnapshot(settings.snapDir, snap.name, pc.vga());
                    if (error.empty()) return;
@@ -71,7 +67,7 @@ void Perform(Machine& pc, const Command& command, const RunSettings& settings, R
                    state.snapFailed = true;
                    pc.RequestQuit();
                  },
-                 [&](const QuitCommand&) { pc.RequestQuit(); },
+                 [&](const auto&) { ApplyInput(pc, command.action); },
              },
              command.action);
 }

@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "platform/host/snapshot/snapshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -71,6 +71,7 @@ TEST(Snapshot, FilesShowTheDisplayAndTheDacAtTheirTime) {
     HaltUntil(100 * kMillisecond);
   });
   ASSERT_EQ(run.status, 0);
+  EXPECT_FALSE(std::filesystem::exists("snaps/shot.txt"));  // text only from the text mode
 
   const Picture picture = DecodePng(ReadBytes("snaps/shot.png"));
   ASSERT_EQ(picture.width, 320u);

@@ -157,6 +157,17 @@ TEST(Tourrun, ScriptFromStandardInputWithSnapshotIntoANewFolder) {
   EXPECT_EQ(ReadText("shots/first/start.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST(Tourrun, ASnapInTextModeAlsoWritesTheScreenAsText) {
+  ScratchDirectory directory;
+  const Outcome outcome = RunTourrun({"--script", "-"}, "wait 1500 us\nsnap banner\nquit\n");
+  EXPECT_EQ(outcome.status, 0);
+  std::vector<std::string> expected = ConsoleOfSpeed("2", "");
+  expected.resize(5);  // the lines before the joystick's calibration
+  expected.resize(25);
+  EXPECT_EQ(Lines(ReadText("banner.txt")), expected);
+  EXPECT_EQ(std::filesystem::file_size("banner.scr"), 64000u);
+}
+
 TEST(Tourrun, TimeLimitEndsTheProgramWithStatus124) {
   ScratchDirectory directory;
   // No time at all: the program is ended at its first call to the machine, before it ends

@@ -9,24 +9,26 @@ void VirtualClock::WaitUntil(Nanoseconds deadline) {
   now_ = std::max(now_, std::min(deadline, NextDue()));
 }
 
-void VirtualClock::At(Nanoseconds when, Action action) {
-  events_.push(Event{when, nextOrder_++, std::move(action)});
+VirtualClock::Ticket VirtualClock::At(Nanoseconds when, Action action) {
+  const Ticket ticket{when, nextOrder_++};
+  events_.emplace(ticket, std::move(action));
+  return ticket;
 }
 
 void VirtualClock::DeliverDue(machine::Machine& machine) {
   // An action may itself make machine calls; those must not run the queue again.
   if (delivering_) return;
   delivering_ = true;
-  while (!events_.empty() && events_.top().when <= now_) {
-    Action action = events_.top().action;
-    events_.pop();
+  while (!events_.empty() && events_.begin()->first.first <= now_) {
+    Action action = std::move(events_.begin()->second);
+    events_.erase(events_.begin());
     action(machine);
   }
   delivering_ = false;
 }
 
 Nanoseconds VirtualClock::NextDue() const {
-  return events_.empty() ? std::numeric_limits<Nanoseconds>::max() : events_.top().when;
+  return events_.empty() ? std::numeric_limits<Nanoseconds>::max() : events_.begin()->first.first;
 }
 
 Nanoseconds NextWholeMicrosecond(Nanoseconds time) {

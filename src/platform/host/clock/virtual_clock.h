@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <queue>
-#include <vector>
+#include <map>
+#include <utility>
 
 #include "platform/machine/clock.h"
 
@@ -31,9 +31,16 @@ class VirtualClock {
   // Moves time on to `deadline`, or to the next action due if that comes first.
   void WaitUntil(Nanoseconds deadline);
 
+  // Names a scheduled action, so that it can be taken back before it runs.
+  using Ticket = std::pair<Nanoseconds, std::uint64_t>;
+
   // Runs `action` on the machine once time reaches `when`. Actions due at the same time run
   // in the order they were scheduled.
-  void At(Nanoseconds when, Action action);
+  Ticket At(Nanoseconds when, Action action);
+  // Takes a scheduled action back; nothing if it has run already. A host must take back what
+  // it no longer means to do rather than leave it to do nothing: every action due is a moment
+  // at which a wait ends, and a run on another host would not stop there.
+  void Cancel(const Ticket& ticket) { events_.erase(ticket); }
   // Runs the actions due by Now().
   void DeliverDue(machine::Machine& machine);
   // When the next action is due (the clock's range's end when none is queued).
@@ -41,20 +48,9 @@ class VirtualClock {
   std::size_t Pending() const { return events_.size(); }
 
  private:
-  struct Event {
-    Nanoseconds when;
-    std::uint64_t order;
-    Action action;
-  };
-  struct Later {
-    bool operator()(const Event& a, const Event& b) const {
-      return a.when != b.when ? a.when > b.when : a.order > b.order;
-    }
-  };
-
   Nanoseconds now_ = 0;
   std::uint64_t nextOrder_ = 0;
-  std::priority_queue<Event, std::vector<Event>, Later> events_;
+  std::map<Ticket, Action> events_;  // in time order, then in the order scheduled
   bool delivering_ = false;
 };
 

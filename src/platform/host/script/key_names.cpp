@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <string>
 
 namespace tourrun {
 
@@ -13,12 +15,32 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys = {
-    NamedKey{"Esc", {0x01, false}},   NamedKey{"Enter", {0x1C, false}},
-    NamedKey{"Space", {0x39, false}}, NamedKey{"Up", {0x48, true}},
-    NamedKey{"Down", {0x50, true}},   NamedKey{"Left", {0x4B, true}},
-    NamedKey{"Right", {0x4D, true}},  NamedKey{"Kp8", {0x48, false}},
-    NamedKey{"Kp2", {0x50, false}},   NamedKey{"Kp4", {0x4B, false}},
-    NamedKey{"Kp6", {0x4D, false}},   NamedKey{"KpStar", {0x37, false}},
+    NamedKey{"Esc", {0x01, false}},
+    NamedKey{"Enter", {0x1C, false}},
+    NamedKey{"Space", {0x39, false}},
+    NamedKey{"Up", {0x48, true}},
+    NamedKey{"Down", {0x50, true}},
+    NamedKey{"Left", {0x4B, true}},
+    NamedKey{"Right", {0x4D, true}},
+    NamedKey{"Kp8", {0x48, false}},
+    NamedKey{"Kp2", {0x50, false}},
+    NamedKey{"Kp4", {0x4B, false}},
+    NamedKey{"Kp6", {0x4D, false}},
+    NamedKey{"KpStar", {0x37, false}},
+    // The other grey keys, so that whatever a keyboard sends can be written down.
+    NamedKey{"KpEnter", {0x1C, true}},
+    NamedKey{"RCtrl", {0x1D, true}},
+    NamedKey{"KpSlash", {0x35, true}},
+    NamedKey{"RAlt", {0x38, true}},
+    NamedKey{"Home", {0x47, true}},
+    NamedKey{"PgUp", {0x49, true}},
+    NamedKey{"End", {0x4F, true}},
+    NamedKey{"PgDn", {0x51, true}},
+    NamedKey{"Ins", {0x52, true}},
+    NamedKey{"Del", {0x53, true}},
+    NamedKey{"LWin", {0x5B, true}},
+    NamedKey{"RWin", {0x5C, true}},
+    NamedKey{"Menu", {0x5D, true}},
 };
 
 // Letters in alphabetical order; the codes follow the keyboard's rows, not the alphabet.
@@ -88,6 +110,28 @@ std::optional<Key> FindKey(std::string_view name) {
   if (name.size() == 1) return SingleCharacterKey(name[0]);
   if (auto key = FunctionKey(name)) return key;
   return ScanCodeNumber(name);
+}
+
+std::optional<std::string> KeyName(Key key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) return std::string(named.name);
+  }
+  if (key.extended || key.code == 0 || key.code > kHighestScanCode) return std::nullopt;
+  for (std::size_t i = 0; i < kLetterCodes.size(); ++i) {
+    if (kLetterCodes[i] == key.code) return std::string(1, static_cast<char>('A' + i));
+  }
+  if (key.code == kDigitZeroCode) return "0";
+  if (key.code >= kDigitOneCode && key.code < kDigitZeroCode) {
+    return std::string(1, static_cast<char>('1' + key.code - kDigitOneCode));
+  }
+  char name[8];
+  if (key.code >= kF1Code && key.code < kF1Code + kFunctionKeys) {
+    std::snprintf(name, sizeof name, "F%d", key.code - kF1Code + 1);
+  } else {
+    // At least two digits: a single digit names the digit key.
+    std::snprintf(name, sizeof name, "%02d", key.code);
+  }
+  return std::string(name);
 }
 
 std::vector<std::uint8_t> MakeBytes(Key key) {

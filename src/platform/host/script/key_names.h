@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,12 @@ struct Key {
 inline constexpr std::uint8_t kExtendedPrefix = 0xE0;
 inline constexpr std::uint8_t kBreakBit = 0x80;
 
-// A key name (`Esc`, `Up`, `Kp8`, `A`, `7`, `F10`, ... in any letter case) or a decimal scan
-// code 1-127 of more than one digit ("01" is scan code 1, "1" the digit key).
+// A key name (`Esc`, `Up`, `Kp8`, `Home`, `A`, `7`, `F10`, ... in any letter case) or a decimal
+// scan code 1-127 of more than one digit ("01" is scan code 1, "1" the digit key).
 std::optional<Key> FindKey(std::string_view name);
+
+// The name FindKey knows `key` by; none for an extended key that has no name.
+std::optional<std::string> KeyName(Key key);
 
 std::vector<std::uint8_t> MakeBytes(Key key);
 std::vector<std::uint8_t> BreakBytes(Key key);

@@ -138,7 +138,7 @@ class Parser {
   }
 
   void ParseWait(const Words& words) {
-    if (!Expect(words, 3, "wait N ms|s|frames")) return;
+    if (!Expect(words, 3, "wait N us|ms|s|frames")) return;
     const std::string_view unit = words.word[2];
     const bool frames = unit == "frames" || unit == "frame";
     const std::optional<std::int64_t> count =
@@ -149,12 +149,14 @@ class Parser {
     }
     if (frames) return Advance(AfterFrames(time_, *count));
     Nanoseconds step = 0;
-    if (unit == "ms") {
+    if (unit == "us") {
+      step = machine::kMicrosecond;
+    } else if (unit == "ms") {
       step = kMillisecond;
     } else if (unit == "s") {
       step = kSecond;
     } else {
-      Fail("unknown unit " + Quoted(unit) + " (ms, s or frames)");
+      Fail("unknown unit " + Quoted(unit) + " (us, ms, s or frames)");
       return;
     }
     if (*count > (kLatestScriptTime - time_) / step) {
@@ -235,6 +237,32 @@ class Parser {
 
 ScriptParse ParseScript(std::string_view text) {
   return Parser().Run(text);
+}
+
+namespace {
+
+std::string StickWord(machine::Stick stick) {
+  return stick == machine::Stick::B ? "stick2" : "stick";
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptLine(const Action& action) {
+  if (const auto* key = std::get_if<KeyCommand>(&action)) {
+    const std::optional<std::string> name = KeyName(key->key);
+    if (!name) return std::nullopt;
+    return (key->motion == KeyMotion::Press ? "press " : "release ") + *name;
+  }
+  if (const auto* at = std::get_if<StickAt>(&action)) {
+    return StickWord(at->stick) + " " + std::to_string(at->x) + " " + std::to_string(at->y);
+  }
+  if (const auto* off = std::get_if<StickOff>(&action)) return StickWord(off->stick) + " off";
+  if (const auto* button = std::get_if<ButtonCommand>(&action)) {
+    return "button " + std::to_string(button->line) +
+           (button->motion == ButtonMotion::Down ? " down" : " up");
+  }
+  if (const auto* snap = std::get_if<SnapCommand>(&action)) return "snap " + snap->name;
+  return "quit";
 }
 
 std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t largest) {

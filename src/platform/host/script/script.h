@@ -70,6 +70,9 @@ struct ScriptParse {
 
 ScriptParse ParseScript(std::string_view text);
 
+// The line that parses back into `action`; none for a key that has no name.
+std::optional<std::string> ScriptLine(const Action& action);
+
 // Decimal digits only, at most `largest`.
 std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t largest);
 

@@ -1,44 +1,151 @@
 #include "platform/host/sdl/real_time_host.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <variant>
+
+#include "platform/host/script/typematic.h"
+#include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
 
 namespace sdlhost {
 
-RealTimeHost::RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo)
-    : input_(input), frames_(frames), echo_(echo) {}
+using machine::Nanoseconds;
 
-machine::Nanoseconds RealTimeHost::RealNow() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
+// A held key's repeats, produced one at a time as the clock reaches them. The next one is
+// always scheduled, so that a wait ends at it as in a run with every repeat laid out ahead; a
+// stroke at or before it takes it back.
+struct RealTimeHost::Repeat {
+  tourrun::Key key;
+  Nanoseconds until = std::numeric_limits<Nanoseconds>::max();
+  Nanoseconds next = 0;
+  hostclock::VirtualClock::Ticket ticket{};
+  bool pending = false;
+};
+
+RealTimeHost::RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
+                           hostclock::WallClock& wall)
+    : input_(input), frames_(frames), echo_(echo), pacer_(wall) {}
+
+void RealTimeHost::Record(tourrun::SessionWriter& session) {
+  session_ = &session;
 }
 
-machine::Nanoseconds RealTimeHost::Now() {
-  return RealNow() - behind_;
+void RealTimeHost::Play(std::span<const tourrun::Command> script) {
+  playing_ = true;
+  std::vector<tourrun::KeyStroke> strokes;
+  for (const tourrun::Command& command : script) {
+    if (const auto* key = std::get_if<tourrun::KeyCommand>(&command.action)) {
+      strokes.push_back({command.time, key->motion, key->key});
+    }
+  }
+  TypeNext(std::make_shared<tourrun::Typist>(std::move(strokes), kPlayedRepeatsUntil));
+  // Snapshots are tourrun's to write; here they are moments like any other command's.
+  for (const tourrun::Command& command : script) {
+    clock_.At(command.time,
+              [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
+  }
 }
 
-// A thread wakes some microseconds late, now and then milliseconds. A late wake would make the
-// program miss the 64 us retrace pulse or lose timer ticks, which a PC never does. So a wake
-// reads as exactly its deadline, and the lag is made up at the next waits by moving time on
-// to each deadline without sleeping, until the machine's clock is the real one again: events
-// keep their order and their rates.
-void RealTimeHost::WaitUntil(machine::Nanoseconds deadline) {
+// Each key event schedules the one after it, as in tourrun, so the clock holds one at a time
+// however long a key is held.
+void RealTimeHost::TypeNext(const std::shared_ptr<tourrun::Typist>& typist) {
+  std::optional<tourrun::KeyBytes> next = typist->Next();
+  if (!next) return;
+  clock_.At(next->time, [this, typist, bytes = std::move(next->bytes)](machine::Machine& pc) {
+    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
+    TypeNext(typist);
+  });
+}
+
+void RealTimeHost::ChargePortAccess() {
+  clock_.ChargePortAccess();
+  if (clock_.Now() >= nextPoll_) Poll();
+}
+
+void RealTimeHost::Poll() {
+  do {
+    TakeInput();
+  } while (pacer_.Hold(clock_.Now()));
+  nextPoll_ = clock_.Now() + kInputPoll;
+}
+
+void RealTimeHost::WaitUntil(Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();
-  if (behind_ > 0) {
-    behind_ = std::max<machine::Nanoseconds>(0, RealNow() - deadline);
-    if (behind_ > 0) return;
-  }
-  input_.WaitUntil(start_ + std::chrono::nanoseconds(deadline));
-  const machine::Nanoseconds late = RealNow() - deadline;
-  if (late <= 0) return;  // on time, or woken early by input
-  if (late > kLongestCatchUp) {
-    // Stopped or suspended: the machine's time resumes where it was instead of racing on.
-    start_ += std::chrono::nanoseconds(late);
-  } else {
-    behind_ = late;
+  do {
+    TakeInput();
+  } while (pacer_.Hold(std::min(deadline, clock_.NextDue())));
+  clock_.WaitUntil(deadline);
+  nextPoll_ = clock_.Now() + kInputPoll;
+}
+
+// The machine has looked at everything up to now; input taken now falls after all of it.
+void RealTimeHost::TakeInput() {
+  if (!input_.Take(taken_)) return;
+  const Nanoseconds when = hostclock::NextWholeMicrosecond(clock_.Now());
+  for (const tourrun::Action& action : taken_) {
+    if (playing_ && !std::holds_alternative<tourrun::QuitCommand>(action)) continue;
+    HandOver(when, action);
   }
 }
 
-void RealTimeHost::DeliverInput(machine::Machine& machine) {
-  input_.DeliverTo(machine);
+void RealTimeHost::HandOver(Nanoseconds when, const tourrun::Action& action) {
+  const bool quit = std::holds_alternative<tourrun::QuitCommand>(action);
+  if (session_ != nullptr && quit && !endWritten_) {
+    // The end of the recording is what the display shows as the quit is taken.
+    endWritten_ = true;
+    session_->Write(when, tourrun::SnapCommand{"end"});
+    clock_.At(when, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
+  }
+  if (session_ != nullptr) session_->Write(when, action);
+  if (const auto* stroke = std::get_if<tourrun::KeyCommand>(&action)) {
+    Stroke(when, *stroke);
+  } else {
+    clock_.At(when, [action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
+  }
+}
+
+// As tourrun's keyboard: only the key pressed last repeats, and any press, or the release of
+// that key, ends its repeats.
+void RealTimeHost::Stroke(Nanoseconds when, const tourrun::KeyCommand& stroke) {
+  const bool press = stroke.motion == tourrun::KeyMotion::Press;
+  if (repeat_ && (press || repeat_->key == stroke.key)) {
+    if (repeat_->pending && repeat_->next >= when) {
+      clock_.Cancel(repeat_->ticket);
+      repeat_->pending = false;
+    }
+    repeat_->until = when;
+    repeat_.reset();
+  }
+  ScheduleBytes(when, press ? tourrun::MakeBytes(stroke.key) : tourrun::BreakBytes(stroke.key));
+  if (press) {
+    repeat_ = std::make_shared<Repeat>();
+    repeat_->key = stroke.key;
+    ScheduleRepeat(repeat_, when + tourrun::kTypematicDelay);
+  }
+}
+
+void RealTimeHost::ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, Nanoseconds when) {
+  if (when >= repeat->until) return;
+  repeat->next = when;
+  repeat->pending = true;
+  repeat->ticket = clock_.At(when, [this, repeat, when](machine::Machine& pc) {
+    repeat->pending = false;
+    for (const std::uint8_t code : tourrun::MakeBytes(repeat->key)) pc.keyboard().Enqueue(code);
+    ScheduleRepeat(repeat, when + tourrun::kTypematicPeriod);
+  });
+}
+
+void RealTimeHost::ScheduleBytes(Nanoseconds when, std::vector<std::uint8_t> bytes) {
+  clock_.At(when, [bytes = std::move(bytes)](machine::Machine& pc) {
+    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
+  });
+}
+
+void RealTimeHost::WriteEnd(const machine::Vga& vga) {
+  const std::string error = tourrun::WriteSnapshot(session_->Folder(), "end", vga);
+  if (!error.empty()) std::fprintf(stderr, "recording: %s\n", error.c_str());
 }
 
 // Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
@@ -53,6 +160,16 @@ void RealTimeHost::FrameStarted(const machine::Machine& machine) {
 void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
   captureDue_ = &machine.vga();
   Capture();
+  if (session_ == nullptr) return;
+  if (!endWritten_) {
+    // The program ended by itself: the end is its last picture, after every moment it saw.
+    endWritten_ = true;
+    const Nanoseconds after = hostclock::NextWholeMicrosecond(clock_.Now());
+    session_->Write(after, tourrun::SnapCommand{"end"});
+    session_->Write(after, tourrun::QuitCommand{});
+    WriteEnd(machine.vga());
+  }
+  session_->Close();
 }
 
 void RealTimeHost::Capture() {

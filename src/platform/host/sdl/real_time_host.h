@@ -1,16 +1,24 @@
-// The window's host on the program's side: the machine's clock is the monotonic clock since
-// the host was made, HLT sleeps until the next due event or until input is posted, a frame is
+// The window's host on the program's side: the machine on virtual time, the very clock of the
+// headless host (virtual_clock.h), paced against the wall clock (pacer.h). Input posted by the
+// window is handed to the machine at a definite machine time, the first whole microsecond
+// after the moment the host takes it, with a held key's typematic repeats on the same clock,
+// so that the same input at the same machine times gives the same run as in tourrun. It can
+// write that input down as a tourrun script, or play a script instead of a player. A frame is
 // published after each retrace only when the display changed, and console text goes to
-// standard output as well. Every deadline is an absolute time, so ticks and retraces never
-// drift; a late wake is made up, never lost.
+// standard output as well.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/host/clock/pacer.h"
+#include "platform/host/clock/virtual_clock.h"
 #include "platform/host/frames/frame.h"
+#include "platform/host/script/session.h"
+#include "platform/host/script/typematic.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/machine/host.h"
 
@@ -18,36 +26,61 @@ namespace sdlhost {
 
 class RealTimeHost : public machine::Host {
  public:
-  // A wake later than this is a stall (the process was stopped), not lag to be made up.
-  static constexpr machine::Nanoseconds kLongestCatchUp = 100 * machine::kMillisecond;
+  // How often a program that does not wait still looks for input and at the wall clock.
+  static constexpr machine::Nanoseconds kInputPoll = machine::kMillisecond;
+  // A played script's held key repeats until this time at most, as in tourrun by default.
+  static constexpr machine::Nanoseconds kPlayedRepeatsUntil = 3600 * machine::kSecond;
 
-  // `echo` receives the console text (nullptr: kept only).
-  RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo);
+  // `echo` receives the console text (nullptr: kept only). `wall` paces the clock.
+  RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
+               hostclock::WallClock& wall);
 
-  machine::Nanoseconds Now() override;
+  // Before the program starts. Record: every action handed to the machine is written to
+  // `session`; at a quit request, or else when the program ends, `snap end` and `quit` are,
+  // and the display's snapshot goes beside it as end.png/.pal/.scr. Play: the script's
+  // commands at their times, as tourrun gives them; only a quit is then taken from the window.
+  void Record(tourrun::SessionWriter& session);
+  void Play(std::span<const tourrun::Command> script);
+
+  machine::Nanoseconds Now() override { return clock_.Now(); }
+  void ChargePortAccess() override;
   void WaitUntil(machine::Nanoseconds deadline) override;
-  void DeliverInput(machine::Machine& machine) override;
+  void DeliverInput(machine::Machine& machine) override { clock_.DeliverDue(machine); }
+  machine::Nanoseconds NextInputDue() override { return clock_.NextDue(); }
   void FrameStarted(const machine::Machine& machine) override;
   void ConsoleText(char c) override;
 
   // The program has returned: its last picture is published, so that the window shows it
-  // behind a fatal error's message box.
+  // behind a fatal error's message box, and a recording is finished.
   void ProgramEnded(const machine::Machine& machine);
 
   // The last line the program wrote, complete or not: a fatal error's report.
   std::string LastConsoleLine() const;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  struct Repeat;
 
-  machine::Nanoseconds RealNow() const;
+  void Poll();
+  void TakeInput();
+  void HandOver(machine::Nanoseconds when, const tourrun::Action& action);
+  void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
+  void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
+  void ScheduleBytes(machine::Nanoseconds when, std::vector<std::uint8_t> bytes);
+  void TypeNext(const std::shared_ptr<tourrun::Typist>& typist);
+  void WriteEnd(const machine::Vga& vga);
   void Capture();
 
   InputMailbox& input_;
   FrameMailbox& frames_;
   std::FILE* echo_;
-  Clock::time_point start_ = Clock::now();
-  machine::Nanoseconds behind_ = 0;  // how far the machine's clock lags the real one
+  hostclock::VirtualClock clock_;
+  hostclock::Pacer pacer_;
+  machine::Nanoseconds nextPoll_ = 0;
+  std::vector<tourrun::Action> taken_;  // reused
+  std::shared_ptr<Repeat> repeat_;      // the key that repeats, if any
+  bool playing_ = false;
+  tourrun::SessionWriter* session_ = nullptr;
+  bool endWritten_ = false;
   std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   const machine::Vga* captureDue_ = nullptr;
   std::string line_;

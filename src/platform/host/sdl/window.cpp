@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
 #include "platform/host/sdl/geometry.h"
@@ -128,6 +129,7 @@ class Session {
   Session(const WindowedProgram& program, SDL_Window* window, std::unique_ptr<Presenter> presenter,
           Uint32 frameEvent)
       : program_(program),
+        playing_(!program.play.empty()),
         window_(window),
         presenter_(std::move(presenter)),
         meter_(program.name),
@@ -162,6 +164,8 @@ class Session {
   std::chrono::steady_clock::time_point PresentDue() const;
 
   const WindowedProgram& program_;
+  // A played script is the only input, but closing the window still ends it.
+  bool playing_;
   SDL_Window* window_;
   std::unique_ptr<Presenter> presenter_;
   PresentMeter meter_;
@@ -200,7 +204,7 @@ void Session::Handle(const SDL_Event& event) {
       presenter_->TexturesLost(*picture_);
       break;
     default:
-      controllers_.Handle(event);
+      if (!playing_) controllers_.Handle(event);
       break;
   }
 }
@@ -218,11 +222,13 @@ void Session::KeyDown(const SDL_KeyboardEvent& key) {
     }
     return;
   }
+  // A held key's repeats are the machine's keyboard's, on the machine's clock.
+  if (playing_ || key.repeat != 0) return;
   input_.PostKeyBytes(held_.Press(code).View());
 }
 
 void Session::KeyUp(const SDL_KeyboardEvent& key) {
-  if (keptKeys_.erase(key.keysym.scancode) != 0) return;
+  if (keptKeys_.erase(key.keysym.scancode) != 0 || playing_) return;
   input_.PostKeyBytes(held_.Release(key.keysym.scancode).View());
 }
 
@@ -261,6 +267,8 @@ void Session::SaveScreenshot() {
                          program_.name);
   if (WriteScreenshot(path, *picture_)) {
     std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
+    // The same moment in a replay of the recording.
+    if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
   } else {
     std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
   }
@@ -325,7 +333,36 @@ void Session::RendererFound(const RendererFacts& facts) {
 
 }  // namespace
 
+namespace {
+
+// What the command line asked to record and to play, made ready before any window opens.
+// Returns an empty string, or the line that says what is wrong.
+std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWriter& recording,
+                           tourrun::ScriptParse& script) {
+  if (!program.record.empty()) {
+    if (std::string error = recording.Open(program.record, program.sessionComment);
+        !error.empty()) {
+      return error;
+    }
+  }
+  if (program.play.empty()) return {};
+  std::string text;
+  if (std::string error = tourrun::ReadScript(program.play, text); !error.empty()) return error;
+  script = tourrun::ParseScript(text);
+  if (!script.error) return {};
+  return "script line " + std::to_string(script.error->line) + ": " + script.error->message;
+}
+
+}  // namespace
+
 int RunInWindow(const WindowedProgram& program) {
+  tourrun::SessionWriter recording;
+  tourrun::ScriptParse script;
+  if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
+    return kBadInputStatus;
+  }
+
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
   RendererFacts forced;
@@ -376,9 +413,14 @@ int RunInWindow(const WindowedProgram& program) {
   };
   if (probe) probe->WakeWith(probeEvent);
   takeProbeAnswer();
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) session.Pads().OpenConnected();
+  if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    session.Pads().OpenConnected();
+  }
 
-  RealTimeHost host(session.Input(), session.Frames(), stdout);
+  MailboxWall wall(session.Input());
+  RealTimeHost host(session.Input(), session.Frames(), stdout, wall);
+  if (recording.IsOpen()) host.Record(recording);
+  if (!program.play.empty()) host.Play(script.commands);
   int status = 0;
   std::thread programThread([&] {
     // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.

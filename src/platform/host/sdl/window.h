@@ -1,9 +1,12 @@
-// The SDL2 window host: the program runs on a thread of its own against a machine on the real
-// clock, while the calling (main) thread owns SDL: events, the window and drawing. The two
+// The SDL2 window host: the program runs on a thread of its own against a machine on paced
+// virtual time, while the calling (main) thread owns SDL: events, the window and drawing. The two
 // meet only at the input and frame mailboxes.
 //
-// Closing the window, SIGINT, SIGTERM and SIGHUP end the program through its exit chain. Alt+Enter
-// toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
+// Closing the window, SIGINT, SIGTERM and SIGHUP end the program through its exit chain.
+// Alt+Enter toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
+// The machine runs on the headless host's virtual clock, paced against the wall clock, so a
+// session can be recorded as a tourrun script and replayed exactly, and a script played in the
+// window.
 #pragma once
 
 #include <filesystem>
@@ -35,12 +38,22 @@ struct WindowedProgram {
   WindowSize size = {};
   // Where F12's screenshots go; empty for the working directory.
   std::filesystem::path screenshotFolder = {};
+  // Recording into this folder (empty: none): session.txt, every input at its machine time,
+  // starting with `sessionComment` as a comment line, and end.png/.pal/.scr, the last picture.
+  std::filesystem::path record = {};
+  std::string sessionComment = {};
+  // A tourrun script played instead of the keyboard and the controllers (empty: none).
+  std::string play = {};
 };
 
+// A bad recording folder or a bad script to play: one line on standard error, before any
+// window opens.
+inline constexpr int kBadInputStatus = 2;
+
 // Returns the program's exit status, or 1 when there is no display to open a window on (after
-// one line on standard error saying so). A failing status's last console line, the fatal
-// error's report, is also shown in a message box when standard output is not a terminal;
-// closing it, SIGINT, SIGTERM or SIGHUP then end the process with that status.
+// one line on standard error saying so), or kBadInputStatus. A failing status's last console
+// line, the fatal error's report, is also shown in a message box when standard output is not a
+// terminal; closing it, SIGINT, SIGTERM or SIGHUP then end the process with that status.
 int RunInWindow(const WindowedProgram& program);
 
 }  // namespace sdlhost

@@ -27,6 +27,7 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
       "wait 250 ms\n"
       "release enter\n"
       "\twait 2 s\r\n"
+      "wait 1234 us\n"
       "stick 0 1100\n"
       "stick off\n"
       "button 4 down\n"
@@ -36,14 +37,10 @@ TEST(ScriptTimes, CommandsTakeTheScriptTimeOfTheirLine) {
       "stick2 off\n");
   ASSERT_FALSE(parse.error);
   ASSERT_EQ(parse.commands.size(), 9u);
+  constexpr Nanoseconds kLater = 2250 * kMillisecond + 1234 * machine::kMicrosecond;
   const std::vector<std::pair<Nanoseconds, int>> expected = {
-      {0, 2},
-      {250 * kMillisecond, 5},
-      {2250 * kMillisecond, 7},
-      {2250 * kMillisecond, 8},
-      {2250 * kMillisecond, 9},
-      {2250 * kMillisecond, 10},
-      {2250 * kMillisecond, 11},
+      {0, 2},       {250 * kMillisecond, 5}, {kLater, 8}, {kLater, 9}, {kLater, 10}, {kLater, 11},
+      {kLater, 12},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(parse.commands[i].time, expected[i].first) << i;
@@ -165,8 +162,8 @@ TEST(ScriptErrors, TheFirstBadLineIsNamedAndNothingIsKept) {
       {"jump\n", 1, "unknown command 'jump'"},
       {"press Enter\n\n  fly   away # far\n", 3, "unknown command 'fly'"},
       {"WAIT 1 s\n", 1, "unknown command 'WAIT'"},
-      {"wait 10\n", 1, "expected: wait N ms|s|frames"},
-      {"wait 10 ms extra\n", 1, "expected: wait N ms|s|frames"},
+      {"wait 10\n", 1, "expected: wait N us|ms|s|frames"},
+      {"wait 10 ms extra\n", 1, "expected: wait N us|ms|s|frames"},
       {"wait 10 minutes\n", 1, "unknown unit 'minutes'"},
       {"wait -1 ms\n", 1, "bad count '-1'"},
       {"wait 1.5 s\n", 1, "bad count '1.5'"},
@@ -246,6 +243,42 @@ TEST(ScriptErrors, AnyTextParsesOrNamesALineOfIt) {
     EXPECT_LE(parse.error->line, lines) << text;
     EXPECT_FALSE(parse.error->message.empty());
   }
+}
+
+// What a recording writes down must read back as the same input.
+TEST(ScriptLines, EveryKeyAKeyboardSendsAndEveryActionReadsBackAsItself) {
+  std::vector<Action> actions = {StickAt{0, 1100},
+                                 StickOff{},
+                                 ButtonCommand{4, ButtonMotion::Down},
+                                 ButtonCommand{1, ButtonMotion::Up},
+                                 SnapCommand{"tourdemo-0001"},
+                                 QuitCommand{}};
+  for (int code = 1; code <= 127; ++code) {
+    actions.push_back(KeyCommand{KeyMotion::Press, Key{static_cast<std::uint8_t>(code), false}});
+  }
+  for (const std::uint8_t grey : {0x1C, 0x1D, 0x35, 0x38, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50,
+                                  0x51, 0x52, 0x53, 0x5B, 0x5C, 0x5D}) {
+    actions.push_back(KeyCommand{KeyMotion::Release, Key{grey, true}});
+  }
+  std::string text;
+  for (const Action& action : actions) {
+    const std::optional<std::string> line = ScriptLine(action);
+    ASSERT_TRUE(line) << actions.size();
+    text += *line + "\n";
+  }
+  const ScriptParse parse = ParseScript(text);
+  ASSERT_FALSE(parse.error) << parse.error->line << ": " << parse.error->message;
+  ASSERT_EQ(parse.commands.size(), actions.size());
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(ScriptLine(parse.commands[i].action), ScriptLine(actions[i])) << i;
+    if (const auto* key = std::get_if<KeyCommand>(&actions[i])) {
+      const auto& back = std::get<KeyCommand>(parse.commands[i].action);
+      EXPECT_EQ(back.key, key->key) << i;
+      EXPECT_EQ(back.motion, key->motion) << i;
+    }
+  }
+  // An extended code without a name has no line.
+  EXPECT_FALSE(ScriptLine(KeyCommand{KeyMotion::Press, Key{0x10, true}}));
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The program's side of the window host, run as the window runs it: a stand-in program on a
-// thread of its own against a machine on the real clock, fed from this thread.
+// thread of its own against a machine paced by the real clock, fed from this thread.
 #include "platform/host/sdl/real_time_host.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/script/session.h"
 #include "platform/machine/machine.h"
 #include "platform/services/run_time.h"
 
@@ -24,36 +26,49 @@ void KeepKeyByte() {
   machine::Out8(machine::kPicCommandPort, machine::kEndOfInterrupt);
 }
 
-TEST(InputMailbox, HandsKeysStickAndQuitToTheDevices) {
-  headless::HeadlessHost headless;
-  Machine pc(headless);
-  InputMailbox input;
-  input.DeliverTo(pc);
-  EXPECT_EQ(pc.keyboard().Waiting(), 0u);
+std::vector<std::string> TakenLines(InputMailbox& input) {
+  std::vector<tourrun::Action> actions;
+  input.Take(actions);
+  std::vector<std::string> lines;
+  for (const tourrun::Action& action : actions) lines.push_back(*tourrun::ScriptLine(action));
+  return lines;
+}
 
-  const std::uint8_t keys[] = {0xE0, 0x48};
+TEST(InputMailbox, GivesTheWindowsInputAsScriptActionsInTheOrderPosted) {
+  InputMailbox input;
+  std::vector<tourrun::Action> actions;
+  EXPECT_FALSE(input.Take(actions));
+
+  // Up, A released, then Print Screen and Pause, which no script can name, left out.
+  const std::uint8_t keys[] = {0xE0, 0x48, 0x9E, 0xE0, 0x2A, 0xE0, 0x37,
+                               0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
   input.PostKeyBytes(keys);
   StickPort stick;
   stick.x = 3;
   stick.lines = {false, true, false, false};
   input.PostStick(stick);
-  input.DeliverTo(pc);
-  EXPECT_EQ(pc.keyboard().Waiting(), 2u);
-  pc.gamePort().Write();
-  std::uint8_t bits = pc.gamePort().Read();
-  EXPECT_EQ(bits & 0x01, 0x01);  // x still timing after one read of its three
-  EXPECT_EQ(bits & 0x30, 0x10);  // button 2 (line 2) held reads 0, button 1 reads 1
-  for (int i = 0; i < 3; ++i) bits = pc.gamePort().Read();
-  EXPECT_EQ(bits & 0x01, 0x00);
-  EXPECT_FALSE(pc.QuitRequested());
-
+  stick.y = 1100;
+  input.PostStick(stick);
+  stick.lines = {true, true, false, false};
+  input.PostStick(stick);
+  EXPECT_EQ(TakenLines(input),
+            (std::vector<std::string>{"press Up", "release A", "stick 3 550", "button 2 down",
+                                      "stick 3 1100", "button 1 down"}));
+  // Unplugged, the stick's held buttons are let go.
   input.PostStickUnplugged();
+  input.PostStickUnplugged();
+  input.PostSnapMark("tourdemo-0003");
   input.PostQuit();
-  input.DeliverTo(pc);
-  pc.gamePort().Write();
-  for (int i = 0; i < 2000; ++i) bits = pc.gamePort().Read();
-  EXPECT_EQ(bits & 0x33, 0x33);  // no stick: the axis bits never fall, no button held
-  EXPECT_TRUE(pc.QuitRequested());
+  EXPECT_EQ(TakenLines(input), (std::vector<std::string>{"stick off", "button 1 up", "button 2 up",
+                                                         "snap tourdemo-0003", "quit"}));
+  EXPECT_FALSE(input.Take(actions));
+}
+
+// What the window's host does with what it takes, at once.
+void DeliverTo(InputMailbox& input, Machine& pc) {
+  std::vector<tourrun::Action> actions;
+  input.Take(actions);
+  for (const tourrun::Action& action : actions) tourrun::ApplyInput(pc, action);
 }
 
 TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) {
@@ -74,18 +89,18 @@ TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) 
   b.lines = a.lines;
   input.PostStick(a);
   input.PostStick(b, machine::Stick::B);
-  input.DeliverTo(pc);
+  DeliverTo(input, pc);
   EXPECT_EQ(countX(0x01), 100);
   EXPECT_EQ(countX(0x04), 900);
 
   input.PostStickUnplugged(machine::Stick::B);
-  input.DeliverTo(pc);
+  DeliverTo(input, pc);
   EXPECT_EQ(countX(0x01), 100);
   EXPECT_EQ(countX(0x04), 2000) << "stick B's bits never fall";
   EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xB0) << "line 3 still held with stick A plugged";
 
   input.PostStickUnplugged();
-  input.DeliverTo(pc);
+  DeliverTo(input, pc);
   EXPECT_EQ(countX(0x01), 2000);
   EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xF0) << "no stick: no button held";
 }
@@ -127,7 +142,8 @@ class RealTime : public ::testing::Test {
   FrameMailbox frames{[this] {
     if (frames.TakeNewest(*taken)) ++published;
   }};
-  CountingHost host{input, frames, nullptr};
+  MailboxWall wall{input};
+  CountingHost host{input, frames, nullptr, wall};
 
  private:
   std::thread thread_;

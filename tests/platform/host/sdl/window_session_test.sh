@@ -97,10 +97,9 @@ any_running() {
 how=$TOUR_SESSION_CASE
 case $how in
   fatal_*)
-    # A data pack whose first font is cut short: the first screen ends the program with status
-    # 100, and the box shows the report.
+    # The first font is there but empty: status 100, and the box shows the report.
     empty="$(mktemp -d)"
-    head -c 10 CL7X8.Fnt >"$empty/CL7X8.Fnt"
+    : >"$empty/CL7X8.Fnt"
     (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
     pid=$!
     kids="$(children_of $pid)"

@@ -79,16 +79,15 @@ TEST_F(Window, KeysReachTheProgramExceptTheWindowsOwn) {
          Push(SDL_KEYDOWN, SDL_SCANCODE_F12);  // a screenshot, not the program's
          Push(SDL_KEYUP, SDL_SCANCODE_F12);
          Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
-         Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, KMOD_NONE, 1);
+         Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, KMOD_NONE, 1);  // repeats are the machine's
          PushFocusLost();
          Push(SDL_KEYUP, SDL_SCANCODE_RIGHT);  // already released at the focus loss
-         while (handledBytes.size() < 8) machine::Halt();
+         while (handledBytes.size() < 6) machine::Halt();
          WaitRetraces(5);  // time for anything that should not come
          return 0;
        }});
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(handledBytes,
-            (std::vector<std::uint8_t>{0x38, 0xB8, 0xE0, 0x4D, 0xE0, 0x4D, 0xE0, 0xCD}));
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0x38, 0xB8, 0xE0, 0x4D, 0xE0, 0xCD}));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
 }
 

@@ -1,6 +1,7 @@
 // Reading a script from a file or standard input, within bounds: a script is text a person
 // writes, so anything far larger (a device that never ends, a binary file) is refused as soon
-// as it is seen to be too large, without reading it all. Used by tourrun's main and its fuzzer.
+// as it is seen to be too large, without reading it all. Used by tourrun and by the window's
+// --play.
 #pragma once
 
 #include <cstddef>

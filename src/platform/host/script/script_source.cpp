@@ -1,4 +1,4 @@
-#include "script_source.h"
+#include "platform/host/script/script_source.h"
 
 #include <algorithm>
 #include <array>

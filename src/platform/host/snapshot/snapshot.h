@@ -1,7 +1,9 @@
 // Snapshots of what the display shows: NAME.png (320x200 RGB), NAME.pal (the 256 DAC entries,
 // 6 bits a component, 768 bytes) and NAME.scr (the 64000 visible bytes of display memory).
 // The PNG widens each 6-bit component c to (c << 2) | (c >> 4), so 0 stays 0 and 63 becomes
-// 255. Written by tourrun's `snap`; the same display always gives the same bytes.
+// 255. In text mode also NAME.txt: the 80x25 screen as 25 lines, without their trailing
+// blanks. Written by tourrun's `snap` and by the window's recorder at the end of a session;
+// the same display always gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,11 @@ std::uint8_t WidenComponent(std::uint8_t sixBits);
 // The PNG file's bytes.
 std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac);
 
-// Writes the three files into `folder`. Returns an empty string, or what went wrong.
+// The text screen as 25 lines, each without trailing blanks and ended by '\n'.
+std::string TextLines(const machine::Vga::TextScreen& text);
+
+// Writes the three files (four in text mode) into `folder`. Returns an empty string, or what went
+// wrong.
 std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
                           const machine::Vga& vga);
 

@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "platform/host/snapshot/snapshot.h"
 
 #include <png.h>
 
@@ -58,7 +58,27 @@ std::filesystem::path PartName(const std::filesystem::path& path) {
   return part;
 }
 
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 }  // namespace
+
+std::string TextLines(const Vga::TextScreen& text) {
+  std::string lines;
+  for (int row = 0; row < Vga::kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < Vga::kTextColumns; ++column) {
+      const char c = static_cast<char>(
+          text[static_cast<std::size_t>(row * Vga::kTextColumns + column)].character);
+      line.push_back(c == '\0' ? ' ' : c);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines += line;
+    lines += '\n';
+  }
+  return lines;
+}
 
 std::uint8_t WidenComponent(std::uint8_t sixBits) {
   const auto c = static_cast<std::uint8_t>(sixBits & 0x3F);
@@ -102,11 +122,13 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
   const std::vector<std::uint8_t> png = EncodePng(screen, vga.Colours());
   if (png.empty()) return "cannot encode the picture for " + std::string(name) + ".png";
   const std::string stem(name);
-  const std::array<std::pair<const char*, std::span<const std::uint8_t>>, 3> files{{
+  const std::string text = vga.Mode() == Vga::kTextMode ? TextLines(vga.Text()) : std::string();
+  std::vector<std::pair<const char*, std::span<const std::uint8_t>>> files{
       {".png", png},
       {".pal", palette},
       {".scr", screen},
-  }};
+  };
+  if (vga.Mode() == Vga::kTextMode) files.emplace_back(".txt", Bytes(text));
   std::string error;
   for (const auto& [suffix, bytes] : files) {
     const std::filesystem::path path = folder / (stem + suffix);
