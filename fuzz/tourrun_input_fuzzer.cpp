@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
 #include "platform/services/run_time.h"
 #include "runner.h"
-#include "script_source.h"
 #include "support/program_run.h"
 
 namespace {
