@@ -106,9 +106,10 @@ const site = `http://127.0.0.1:${server.address().port}/`;
 
 // --- Chromium, its DevTools port picked by itself ----------------------------------------
 const profile = path.join(scratch, "profile");
-const flags = ["--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
-               `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--window-size=800,700",
-               "about:blank"];
+// A container's /dev/shm may be too small for Chromium's shared memory: it then uses /tmp.
+const flags = ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+               "--no-default-browser-check", `--user-data-dir=${profile}`,
+               "--remote-debugging-port=0", "--window-size=800,700", "about:blank"];
 if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
 const browser = spawn(chromium, flags, { stdio: "ignore" });
 let cdp;
