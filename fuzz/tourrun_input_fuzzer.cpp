@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
 #include "platform/services/run_time.h"
 #include "runner.h"
-#include "script_source.h"
 #include "support/program_run.h"
 
 namespace {
@@ -36,36 +36,50 @@ constexpr std::array<std::int64_t, 8> kLimitSeconds{0,    1,         10,        
 // Scripts larger than this are read and parsed but not run, to keep each input quick.
 constexpr std::size_t kLargestRunScript = 64 * 1024;
 // Virtual time the program runs at most: enough for keys to repeat many times over.
-constexpr Nanoseconds kLongestRun = 60 * machine::kSecond;
+constexpr Nanoseconds kLongestRun = 10 * machine::kSecond;
 // A bound by the script: at most an event for each command and one for its key bytes, and
 // the time limit's.
 constexpr std::size_t kEventsPerCommand = 2;
 constexpr std::uint16_t kGamePort = 0x201;
 
-// A stream that gives `body` `repeats` times over, without holding more than `body`.
-struct Stream {
-  std::string_view body;
-  std::uint64_t repeats = 0;
-  std::size_t at = 0;
+// A stream that gives `body` `repeats` times over, from a block of whole copies of it, so
+// that an all but endless stream costs no more memory than a page.
+class Stream {
+ public:
+  Stream(std::string_view body, std::uint64_t repeats) : total_(body.size() * repeats) {
+    if (body.empty()) return;
+    do {
+      block_ += body;
+    } while (block_.size() < kBlockBytes && --repeats > 0);
+  }
+
+  std::size_t Read(char* buffer, std::size_t size) {
+    std::size_t given = 0;
+    while (given < size && at_ < total_) {
+      const std::size_t offset = at_ % block_.size();
+      const std::size_t piece =
+          std::min({size - given, block_.size() - offset, static_cast<std::size_t>(total_ - at_)});
+      std::copy_n(block_.data() + offset, piece, buffer + given);
+      given += piece;
+      at_ += piece;
+    }
+    return given;
+  }
+
+  std::uint64_t Total() const { return total_; }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 4096;
+  std::string block_;
+  std::uint64_t total_;
+  std::uint64_t at_ = 0;
 };
 
 ssize_t ReadStream(void* cookie, char* buffer, std::size_t size) {
-  auto& stream = *static_cast<Stream*>(cookie);
-  std::size_t given = 0;
-  while (given < size && stream.repeats > 0 && !stream.body.empty()) {
-    const std::size_t piece = std::min(size - given, stream.body.size() - stream.at);
-    std::copy_n(stream.body.data() + stream.at, piece, buffer + given);
-    given += piece;
-    stream.at += piece;
-    if (stream.at == stream.body.size()) {
-      stream.at = 0;
-      --stream.repeats;
-    }
-  }
-  return static_cast<ssize_t>(given);
+  return static_cast<ssize_t>(static_cast<Stream*>(cookie)->Read(buffer, size));
 }
 
-ScriptText ReadFromStream(Stream stream) {
+ScriptText ReadFromStream(Stream& stream) {
   std::FILE* file =
       fopencookie(&stream, "r", cookie_io_functions_t{ReadStream, nullptr, nullptr, nullptr});
   Require(file != nullptr);
@@ -108,11 +122,12 @@ void RunInput(const std::vector<Command>& commands, Nanoseconds limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  Stream stream{std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), 1};
-  if (data[0] >= kRepeatedStream)
-    stream.repeats = std::uint64_t{1} << (data[0] & kRepeatExponentBits);
+  const std::string_view body(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::uint64_t repeats =
+      data[0] >= kRepeatedStream ? std::uint64_t{1} << (data[0] & kRepeatExponentBits) : 1;
   const Nanoseconds limit = kLimitSeconds[data[1] % kLimitSeconds.size()] * machine::kSecond;
-  const std::uint64_t streamBytes = stream.body.size() * stream.repeats;
+  Stream stream(body, repeats);
+  const std::uint64_t streamBytes = stream.Total();
 
   const ScriptText script = ReadFromStream(stream);
   Require(script.text.size() <= kLongestScript);
