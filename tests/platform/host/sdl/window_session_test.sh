@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
-# into it reach the program, and each way of ending it ends with status 0.
-# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR. Exit 77 (skipped) without Xvfb
-# or xdotool.
+# into it reach the program, and each way of ending it ends with status 0. A session recorded
+# with --record replays in tourrun to the same end picture, console and status, and plays
+# back in the window with --play to the same end.
+# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
+# without Xvfb or xdotool.
 set -uo pipefail
 program="$1"
 close_window="$2"
 data_dir="$3"
+tourrun="$4"
 name="$(basename "$program")"
 
 # Each case runs in an X server of its own, so that one case's leftovers cannot spoil the next.
@@ -15,7 +18,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term; do
+  for case in typed close term recorded; do
     TOUR_SESSION_CASE=$case xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@" || result=1
   done
   exit $result
@@ -74,7 +77,9 @@ type_keys() {
 # passes it, then Esc at the main menu quits. Closing the window and SIGTERM: the exit chain
 # ends the program, status 0.
 how=$TOUR_SESSION_CASE
-"$program" >"$out/$how.txt" 2>"$out/$how.err" &
+options=()
+[ "$how" = recorded ] && options=(--record "$out/session")
+"$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
 pid=$!
 window="$(window_of $pid)"
 if [ -n "$window" ]; then
@@ -82,6 +87,15 @@ if [ -n "$window" ]; then
     typed) sleep 2.5; type_keys "$window" Return Escape ;;
     close) sleep 0.5; "$close_window" "$name" ;;
     term) sleep 0.5; kill -TERM $pid ;;
+    # Through the presents screen and the main menu into the first empty slot, a few steps
+    # of the walk, one key held long enough to repeat, and the window closed.
+    recorded)
+      sleep 2.5
+      type_keys "$window" Return Return Down Down Return
+      sleep 1.5
+      xdotool keydown Left; sleep 0.8; xdotool keyup Left; sleep 0.5
+      type_keys "$window" Up
+      "$close_window" "$name" ;;
   esac
 fi
 wait_end $pid
@@ -92,6 +106,26 @@ grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
 if [ "$how" = typed ]; then
   grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
   [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
+fi
+
+if [ "$how" = recorded ]; then
+  session="$out/session"
+  [ "$(tail -2 "$session/session.txt" | tr '\n' ' ')" = "snap end quit " ] ||
+    fail "recorded: the session does not end with snap end and quit"
+  grep -q "^press Left" "$session/session.txt" || fail "recorded: no walk in the session"
+  "$tourrun" --speed 2 --script "$session/session.txt" --snap-dir "$out/replay" \
+    >"$out/replay.txt" 2>"$out/replay.err"
+  replayed=$?
+  [ "$replayed" = "$status" ] || fail "recorded: tourrun's status $replayed, the window's $status"
+  for file in end.scr end.pal end.png; do
+    cmp -s "$session/$file" "$out/replay/$file" || fail "recorded: tourrun's $file differs"
+  done
+  cmp -s "$out/recorded.txt" "$out/replay.txt" || fail "recorded: tourrun's console differs"
+  # Played back in the window: the script ends it, with the same console and status.
+  "$program" --play "$session/session.txt" >"$out/played.txt" 2>"$out/played.err" &
+  wait_end $!
+  [ "$status" = "$replayed" ] || fail "played: status $status"
+  cmp -s "$out/recorded.txt" "$out/played.txt" || fail "played: the console differs"
 fi
 
 for f in "$out"/*.err; do
