@@ -7,6 +7,7 @@
 // centre is a pause); the events run one after another from the program's start, for at
 // most a few hundred frames. Then Esc is tapped until the
 // walk returns, which it must do within a minute of play, with every block released.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,12 +44,15 @@ constexpr Nanoseconds kLeaveTapGap = 20 * kFrame;
 constexpr Nanoseconds kLeaveTapHold = 3 * kFrame;
 constexpr Nanoseconds kLongestLeave = 60 * machine::kSecond;
 constexpr std::uint8_t kBreakBit = 0x80;
-constexpr std::uint16_t kStickCentre = 550;
-constexpr std::array<std::uint16_t, 4> kStickPositions{0, 366, kStickCentre, 1100};
+// The stick on a hundredth of a real one's scale: the walk only compares its counts with the
+// calibration's bounds, and the program counts them one port read at a time, which was half of
+// every input's cost at full scale.
+constexpr std::uint16_t kStickCentre = 5;
+constexpr std::array<std::uint16_t, 4> kStickPositions{0, 3, kStickCentre, 11};
 constexpr Nanoseconds kStickHold = 8 * kFrame;
 // A calibration with a dead zone round the centre, as the start-up dialogue makes one.
-constexpr std::uint16_t kBoundLow = 400;
-constexpr std::uint16_t kBoundHigh = 700;
+constexpr std::uint16_t kBoundLow = 4;
+constexpr std::uint16_t kBoundHigh = 7;
 
 enum class Action : std::uint8_t {
   kLeft,
@@ -157,7 +161,9 @@ void ScheduleLeaving(headless::HeadlessHost& host, Nanoseconds from) {
 std::vector<std::uint8_t> MapFrom(std::span<const std::uint8_t> pattern) {
   std::vector<std::uint8_t> map(kTownMapBytes, 0);
   if (pattern.empty()) return map;
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = pattern[i % pattern.size()];
+  for (std::size_t at = 0; at < map.size(); at += pattern.size()) {
+    std::copy_n(pattern.begin(), std::min(pattern.size(), map.size() - at), map.begin() + at);
+  }
   return map;
 }
 
@@ -173,11 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> pattern(data + 1 + eventCount, size - 1 - eventCount);
 
   const std::vector<std::uint8_t> map = MapFrom(pattern);
-  const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
-  const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
-  const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
-  const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
-  const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
+  // The same for every input, so made once.
+  static const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
+  static const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
+  static const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
+  static const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
+  static const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
   fuzzing::LayDataFiles({{"newtown.map", map},
                          {"tavrin.Spr", hero},
                          {"destown.set", tiles},

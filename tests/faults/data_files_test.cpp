@@ -2,6 +2,9 @@
 // and the fonts end the program with the report naming the file, a missing picture leaves its
 // screen on black and the program goes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -31,10 +34,13 @@ std::string TwoGames() {
 constexpr std::size_t kOverlay = 35200, kTextPanel = 18600, kPicture = 400, kMap = 64800;
 constexpr std::size_t kHeroPictures = 12, kTiles = 256;
 
+constexpr long kRemoved = -1;
+constexpr long kPipe = -2;  // replaced by a named pipe with no writer
+
 struct FileFault {
   std::string name;
   std::string file;
-  long keptBytes;  // -1: removed
+  long keptBytes;  // or kRemoved, kPipe
   int status;
   std::string report;
   // What the game had loaded when it stopped, left for the system to free.
@@ -50,8 +56,11 @@ TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
   UseScript(TwoGames());
   const std::filesystem::path path = directory.Path() / fault.file;
   AtMark("between_games", [&](machine::Machine&) {
-    if (fault.keptBytes < 0) {
+    if (fault.keptBytes == kRemoved) {
       std::filesystem::remove(path);
+    } else if (fault.keptBytes == kPipe) {
+      std::filesystem::remove(path);
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     } else {
       std::filesystem::resize_file(path, static_cast<std::uintmax_t>(fault.keptBytes));
     }
@@ -69,9 +78,14 @@ TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     BetweenGames, DataFileGone,
     ::testing::Values(
-        FileFault{"HeroFileRemoved", "tavrin.Spr", -1, 2,
+        FileFault{"HeroFileRemoved", "tavrin.Spr", kRemoved, 2,
                   "Runtime error 002 at LoadTownData (tavrin.Spr).", 2, kOverlay + kTextPanel},
-        FileFault{"MapRemoved", "newtown.map", -1, 2,
+        // Only regular files are data files: a pipe is refused at once, as a folder is.
+        FileFault{"HeroFileAPipe", "tavrin.Spr", kPipe, 5,
+                  "Runtime error 005 at LoadTownData (tavrin.Spr).", 2, kOverlay + kTextPanel},
+        FileFault{"SmallFontAPipe", "CL7X9.Fnt", kPipe, 5,
+                  "Runtime error 005 at LoadFont7x9 (CL7X9.Fnt).", 1, 95 * 7 * 9},
+        FileFault{"MapRemoved", "newtown.map", kRemoved, 2,
                   "Runtime error 002 at LoadTownData (newtown.map).", 2 + kHeroPictures + 1,
                   kOverlay + kTextPanel + kHeroPictures* kPicture + kMap},
         FileFault{"TileSetCutShort", "destown.set", 100 * 400 + 7, 100,
@@ -81,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The slot menu is the next to load the small font; its bank is taken before the read.
         FileFault{"SmallFontCutShort", "CL7X9.Fnt", 5984, 100,
                   "Runtime error 100 at LoadFont7x9 (CL7X9.Fnt).", 1, 95 * 7 * 9},
-        FileFault{"LargeFontRemovedIsMissedOnlyByTheNextMainMenu", "BW26X22.Fnt", -1, 2,
+        FileFault{"LargeFontRemovedIsMissedOnlyByTheNextMainMenu", "BW26X22.Fnt", kRemoved, 2,
                   "Runtime error 002 at LoadFont26x22 (BW26X22.Fnt).", 1, 95 * 26 * 22}),
     [](const auto& info) { return info.param.name; });
 
@@ -106,6 +120,28 @@ TEST_F(FaultRun, MainMenuPictureRemovedBetweenGamesLeavesTheMenuOnBlack) {
   EXPECT_LT(after, 6400u) << "only the title and the items are drawn";
   EXPECT_GT(after, 0u);
   ExpectExitChainRan();
+}
+
+// A working folder that can be searched but not listed (write and search only for its owner,
+// search only for others; run as someone else when run by root, who may list any folder):
+// every data file is found by its exact name, and the whole way into a walk runs.
+TEST_F(FaultRun, AFolderThatCannotBeListedStillGivesItsFilesByTheirExactNames) {
+  constexpr uid_t kNobody = 65534;
+  UseScript(std::string(kToTheMainMenu) + std::string(kIntoTheWalk) + "wait 4 s\nquit\n");
+  for (const auto& file : std::filesystem::directory_iterator(directory.Path())) {
+    std::filesystem::permissions(file.path(), std::filesystem::perms(0644));
+  }
+  ASSERT_EQ(chmod(directory.Path().c_str(), 0311), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && seteuid(kNobody) != 0) _exit(126);
+    _exit(RunTourScripted() == 0 && LastConsoleLine() == "Init mode 13h" ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(directory.Path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the program did not reach the walk";
 }
 
 }  // namespace

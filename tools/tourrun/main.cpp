@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kBadUsageStatus = 2;
+constexpr int kConsoleLostStatus = 1;
 
 bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
@@ -83,10 +84,15 @@ int main(int argc, char** argv) {
   const int status = tourrun::RunScripted(
       host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
       std::cerr);
-  std::cout.flush();
   if (endState != nullptr &&
       !WriteEndState(endState, *options.endState, tourrun::EndStateText(pc, status))) {
     return tourrun::kSnapFailedStatus;
+  }
+  // The console is what tourrun gives; a part of it lost is a failed run.
+  if (!std::cout.flush()) {
+    std::cerr << "tourrun: cannot write the console to standard output: " << std::strerror(errno)
+              << '\n';
+    return kConsoleLostStatus;
   }
   return status;
 }

@@ -1,8 +1,10 @@
 #include "platform/services/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,16 +44,16 @@ void Fail(std::uint16_t code, std::string_view file) {
   pending.file = file;
 }
 
-// The directory entry whose name equals `name` in any letter case.
-std::optional<std::string> FindInWorkingDirectory(const std::string& name) {
+// The directory entry whose name equals `name` in another letter case, for when the exact
+// name is not there. Of two or more, the first in byte order of the names, whatever order the
+// folder lists them in.
+std::optional<std::string> FindInAnyCase(const std::string& name) {
   DIR* directory = opendir(".");
   if (directory == nullptr) return std::nullopt;
   std::optional<std::string> found;
   while (const dirent* entry = readdir(directory)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      if (name == entry->d_name) break;  // an exact match wins over a case-folded one
-    }
+    if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+    if (!found || std::strcmp(entry->d_name, found->c_str()) < 0) found = entry->d_name;
   }
   closedir(directory);
   return found;
@@ -68,9 +70,46 @@ std::uint16_t OpenErrorCode(int error) {
       return kTooManyOpenFiles;
     case ENOTDIR:
       return kPathNotFound;
+    case ENOMEM:
+      return kNotEnoughMemory;
     default:
       return kFileNotFound;
   }
+}
+
+// Opens without waiting: a pipe or a device must not hold the program up, and is refused
+// once opened. O_NONBLOCK means nothing to a regular file's reads.
+int OpenWithoutWaiting(const std::string& name) {
+  return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The exact name first; the folder is listed only when that is not there, so a folder that
+// can be searched but not listed still gives its files by their exact names.
+int OpenByName(const std::string& name) {
+  const int exact = OpenWithoutWaiting(name);
+  if (exact >= 0 || errno != ENOENT) return exact;
+  const std::optional<std::string> found = FindInAnyCase(name);
+  if (!found) {
+    errno = ENOENT;
+    return -1;
+  }
+  return OpenWithoutWaiting(*found);
+}
+
+// Only regular files are data files; anything else is refused as a folder is.
+std::FILE* StreamOfRegularFile(int descriptor, std::uint16_t& code) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    code = kAccessDenied;
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(descriptor, "rb");
+  if (stream == nullptr) {
+    code = OpenErrorCode(errno);
+    close(descriptor);
+  }
+  return stream;
 }
 
 }  // namespace
@@ -87,19 +126,15 @@ void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordS
     Fail(kTooManyOpenFiles, name);
     return;
   }
-  const std::optional<std::string> found = FindInWorkingDirectory(file.name);
-  if (!found) {
-    Fail(kFileNotFound, name);
-    return;
-  }
-  struct stat status {};
-  if (stat(found->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    Fail(kAccessDenied, name);
-    return;
-  }
-  file.handle = std::fopen(found->c_str(), "rb");
-  if (file.handle == nullptr) {
+  const int descriptor = OpenByName(file.name);
+  if (descriptor < 0) {
     Fail(OpenErrorCode(errno), name);
+    return;
+  }
+  std::uint16_t code = 0;
+  file.handle = StreamOfRegularFile(descriptor, code);
+  if (file.handle == nullptr) {
+    Fail(code, name);
     return;
   }
   openHandles.push_back(file.handle);

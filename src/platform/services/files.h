@@ -1,7 +1,8 @@
-// Data files: bare names matched in the working directory without regard to letter case,
-// read in records of a fixed size. A failed operation leaves an error code pending until
-// TakeIoResult clears it; later operations run all the same, and each later failure
-// replaces the pending code (a panel file that cannot be opened is reported as 103 by the
+// Data files: bare names matched in the working directory without regard to letter case (the
+// exact name first; else, of names that differ only in case, the first in byte order), read in
+// records of a fixed size. Only regular files are data files. A failed operation leaves an error
+// code pending until TakeIoResult clears it; later operations run all the same, and each later
+// failure replaces the pending code (a panel file that cannot be opened is reported as 103 by the
 // read that follows), together with the name of the file it happened to.
 #pragma once
 
@@ -17,8 +18,9 @@ enum IoError : std::uint16_t {
   kFileNotFound = 2,
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
-  kAccessDenied = 5,
-  kDiskRead = 100,  // fewer bytes left than a record holds
+  kAccessDenied = 5,     // also anything that is not a regular file: a folder, a pipe, a device
+  kNotEnoughMemory = 8,  // the system had no memory to open the file with
+  kDiskRead = 100,       // fewer bytes left than a record holds
   kFileNotOpen = 103,
 };
 

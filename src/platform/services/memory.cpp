@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/services/run_time.h"
 
@@ -9,9 +10,13 @@ namespace tour {
 
 namespace {
 
+struct Block {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size;
+};
+
 struct Heap {
-  std::map<const void*, std::unique_ptr<std::uint8_t[]>> blocks;
-  std::map<const void*, std::size_t> sizes;
+  std::map<const void*, Block> blocks;
   std::size_t liveBytes = 0;
   std::size_t peakBytes = 0;
   std::size_t blocksLeftAtEnd = 0;
@@ -30,11 +35,17 @@ std::uint8_t* AllocateBlock(std::size_t n) {
   Heap& heap = TheHeap();
   // Written so that a limit lowered below what is live cannot wrap round to endless room.
   if (n > heap.limit || heap.liveBytes > heap.limit - n) FatalError(kOutOfMemory, "AllocateBlock");
-  // One byte at least, so every block has an address of its own.
-  auto block = std::make_unique<std::uint8_t[]>(n == 0 ? 1 : n);
-  std::uint8_t* address = block.get();
-  heap.blocks.emplace(address, std::move(block));
-  heap.sizes.emplace(address, n);
+  std::uint8_t* address = nullptr;
+  // The system itself may have no room left, whatever the limit; that is the same fatal end,
+  // through the exit chain, and nothing of the block is kept.
+  try {
+    // One byte at least, so every block has an address of its own.
+    auto bytes = std::make_unique<std::uint8_t[]>(n == 0 ? 1 : n);
+    address = bytes.get();
+    heap.blocks.emplace(address, Block{std::move(bytes), n});
+  } catch (const std::bad_alloc&) {
+    FatalError(kOutOfMemory, "AllocateBlock");
+  }
   heap.liveBytes += n;
   if (heap.liveBytes > heap.peakBytes) heap.peakBytes = heap.liveBytes;
   return address;
@@ -42,16 +53,17 @@ std::uint8_t* AllocateBlock(std::size_t n) {
 
 void ReleaseBlock(const void* block, std::size_t n) {
   Heap& heap = TheHeap();
-  const auto size = heap.sizes.find(block);
-  if (size == heap.sizes.end() || size->second != n) FatalError(kInvalidRelease, "ReleaseBlock");
-  heap.sizes.erase(size);
-  heap.blocks.erase(block);
+  const auto found = heap.blocks.find(block);
+  if (found == heap.blocks.end() || found->second.size != n) {
+    FatalError(kInvalidRelease, "ReleaseBlock");
+  }
+  heap.blocks.erase(found);
   heap.liveBytes -= n;
 }
 
 BlockLedger Ledger() {
   const Heap& heap = TheHeap();
-  return BlockLedger{heap.sizes.size(), heap.liveBytes, heap.peakBytes, heap.blocksLeftAtEnd,
+  return BlockLedger{heap.blocks.size(), heap.liveBytes, heap.peakBytes, heap.blocksLeftAtEnd,
                      heap.bytesLeftAtEnd};
 }
 
@@ -64,10 +76,9 @@ void ResetBlockLedger() {
 
 void ReleaseBlocksLeftAtEnd() {
   Heap& heap = TheHeap();
-  heap.blocksLeftAtEnd = heap.sizes.size();
+  heap.blocksLeftAtEnd = heap.blocks.size();
   heap.bytesLeftAtEnd = heap.liveBytes;
   heap.blocks.clear();
-  heap.sizes.clear();
   heap.liveBytes = 0;
 }
 

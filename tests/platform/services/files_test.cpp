@@ -1,6 +1,7 @@
 #include "platform/services/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -55,6 +56,19 @@ TEST_F(Files, AnExactNameWinsOverAnotherCase) {
   ReadRecord(file, record);
   CloseFile(file);
   EXPECT_EQ(std::string(record.begin(), record.end()), "UPPER");
+}
+
+TEST_F(Files, OfNamesThatDifferOnlyInCaseTheFirstInByteOrderWins) {
+  for (const char* name : {"map.btm", "Map.BTM", "MAP.btm", "mAP.bTM"}) {
+    directory.WriteFile(name, std::string_view(name));
+  }
+  RecordFile file;
+  OpenRecordFile(file, "MaP.BtM", 7);
+  std::array<std::uint8_t, 7> record{};
+  ReadRecord(file, record);
+  CloseFile(file);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(std::string(record.begin(), record.end()), "MAP.btm");
 }
 
 TEST_F(Files, ShortLastRecordIs100AndItsRestIsZero) {
@@ -118,12 +132,18 @@ TEST_F(Files, CodeStaysPendingThroughLaterOperationsUntilTaken) {
 TEST_F(Files, OtherOpenFailures) {
   std::filesystem::create_directory(directory.Path() / "Folder");
   directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));
+  // Only regular files are data files, and nothing else may hold the program up.
+  ASSERT_EQ(mkfifo((directory.Path() / "pipe.bin").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", directory.Path() / "zero.bin");
+  std::filesystem::create_symlink("ten.bin", directory.Path() / "link.bin");
   struct Case {
     const char* name;
     std::uint16_t code;
   };
-  for (const Case c : {Case{"sub/ten.bin", kPathNotFound}, Case{"..\\ten.bin", kPathNotFound},
-                       Case{"", kPathNotFound}, Case{"folder", kAccessDenied}}) {
+  for (const Case c :
+       {Case{"sub/ten.bin", kPathNotFound}, Case{"..\\ten.bin", kPathNotFound},
+        Case{"", kPathNotFound}, Case{"folder", kAccessDenied}, Case{"PIPE.BIN", kAccessDenied},
+        Case{"zero.bin", kAccessDenied}, Case{"link.bin", 0}}) {
     RecordFile file;
     OpenRecordFile(file, c.name, 4);
     EXPECT_EQ(TakeIoResult(), c.code) << c.name;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,10 +50,16 @@ constexpr rlim_t kBoundedAddressSpace = RLIM_INFINITY;
 constexpr rlim_t kBoundedAddressSpace = 256 << 20;
 #endif
 
-// Runs tourrun in the current working directory with `input` on its standard input, in an
-// address space of `addressSpace` bytes.
+// What a tourrun process is given beside its arguments and input.
+struct Surroundings {
+  rlim_t addressSpace = RLIM_INFINITY;
+  rlim_t fileSize = RLIM_INFINITY;            // past it a write fails (EFBIG) instead of a signal
+  std::string standardOutput = "stdout.txt";  // empty: standard output closed
+};
+
+// Runs tourrun in the current working directory with `input` on its standard input.
 Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input = "",
-                   rlim_t addressSpace = RLIM_INFINITY) {
+                   const Surroundings& surroundings = {}) {
   { std::ofstream("stdin.txt", std::ios::binary) << input; }
   std::vector<char*> argv;
   std::string program = TOURRUN_PATH;
@@ -62,12 +69,22 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   const pid_t child = fork();
   if (child == 0) {
     const int in = open("stdin.txt", O_RDONLY);
-    const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string& outPath = surroundings.standardOutput;
+    const int out =
+        outPath.empty() ? -2 : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const rlimit limit{addressSpace, addressSpace};
-    if (in < 0 || out < 0 || err < 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    const rlimit space{surroundings.addressSpace, surroundings.addressSpace};
+    const rlimit fileSize{surroundings.fileSize, surroundings.fileSize};
+    if (in < 0 || out == -1 || err < 0 || setrlimit(RLIMIT_AS, &space) != 0 ||
+        setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+      _exit(127);
+    }
     dup2(in, 0);
-    dup2(out, 1);
+    if (out >= 0) {
+      dup2(out, 1);
+    } else {
+      close(1);
+    }
     dup2(err, 2);
     execv(argv[0], argv.data());
     _exit(127);
@@ -77,7 +94,9 @@ Outcome RunTourrun(std::vector<std::string> arguments, const std::string& input 
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
     outcome.status = WEXITSTATUS(status);
   }
-  outcome.out = ReadText("stdout.txt");
+  if (std::filesystem::is_regular_file(surroundings.standardOutput)) {
+    outcome.out = ReadText(surroundings.standardOutput);
+  }
   outcome.err = ReadText("stderr.txt");
   return outcome;
 }
@@ -164,10 +183,70 @@ TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
   tour::testing::WriteBlankFonts(directory);
   for (const char* limit : {"3600", "1000000000"}) {
     const Outcome outcome =
-        RunTourrun({"--script", "-", "--max-seconds", limit}, "press A\nwait 1 s\nquit\n");
+        RunTourrun({"--script", "-", "--max-seconds", limit}, "press A\nwait 1 s\nquit\n",
+                   {.addressSpace = kBoundedAddressSpace});
     EXPECT_EQ(outcome.status, 0) << limit;
     EXPECT_EQ(outcome.err, "") << limit;
   }
+}
+
+// The process out of memory at every point of a walk's loading: once the program has started,
+// each time the program's own fatal 203 through its exit chain, with its report; never a
+// crash, never a file reported missing.
+TEST(Tourrun, OutOfMemoryIsTheProgramsFatal203WithItsReport) {
+  if (kBoundedAddressSpace == RLIM_INFINITY) GTEST_SKIP() << "no address space bound here";
+  ScratchDirectory directory;
+  for (const auto& file : std::filesystem::directory_iterator(TOUR_DATA_DIR)) {
+    std::filesystem::copy_file(file.path(), directory.Path() / file.path().filename());
+  }
+  // Past the presents screen and the main menu into a walk by an empty slot.
+  const std::string walk =
+      "wait 2 s\ntap Enter\nwait 1 s\ntap Enter\nwait 1 s\ntap Up\ntap Enter\nwait 3 s\nquit\n";
+  const auto run = [&](rlim_t bytes) {
+    return RunTourrun({"--script", "-"}, walk, {.addressSpace = bytes});
+  };
+  // The least address space a whole run needs, to within a step.
+  constexpr rlim_t kStep = 16 << 10;
+  rlim_t enough = kBoundedAddressSpace, tooLittle = 0;
+  ASSERT_EQ(run(enough).status, 0);
+  while (enough - tooLittle > kStep) {
+    const rlim_t middle = (enough + tooLittle) / 2;
+    (run(middle).status == 0 ? enough : tooLittle) = middle;
+  }
+  int fatalEnds = 0;
+  for (rlim_t bytes = enough - kStep; bytes + 32 * kStep > enough; bytes -= kStep) {
+    const Outcome outcome = run(bytes);
+    // With nothing on the console the program never started: tourrun itself was refused.
+    if (outcome.out.empty()) continue;
+    ++fatalEnds;
+    EXPECT_EQ(outcome.status, 203) << bytes << " bytes\n" << outcome.out << outcome.err;
+    EXPECT_EQ(Lines(outcome.out).back(), "Runtime error 203 at AllocateBlock.") << bytes;
+  }
+  EXPECT_GT(fatalEnds, 0) << "no run was short of memory inside the program";
+}
+
+// The console is tourrun's product: when it cannot be written, the run fails and says so.
+TEST(Tourrun, StandardOutputThatCannotBeWrittenIsStatusOneWithAMessage) {
+  for (const char* where : {"/dev/full", ""}) {
+    ScratchDirectory directory;
+    const Outcome outcome = RunTourrun({"--script", "-"}, "quit\n", {.standardOutput = where});
+    EXPECT_EQ(outcome.status, 1) << where;
+    EXPECT_NE(outcome.err.find("tourrun: cannot write the console to standard output"),
+              std::string::npos)
+        << where << ": " << outcome.err;
+  }
+}
+
+// A snapshot that cannot be written whole leaves none of its files behind, not even a part.
+TEST(Tourrun, ASnapshotThatCannotBeWrittenLeavesNoFileBehind) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory("shots");
+  // Room for the picture and the colours, not for the 64000 bytes of display memory.
+  const Outcome outcome = RunTourrun({"--script", "-", "--snap-dir", "shots"}, "snap start\nquit\n",
+                                     {.fileSize = 20000});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("start.scr"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(std::filesystem::is_empty("shots"));
 }
 
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
@@ -199,7 +278,8 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
-    const Outcome outcome = RunTourrun(c.arguments, c.script, kBoundedAddressSpace);
+    const Outcome outcome =
+        RunTourrun(c.arguments, c.script, {.addressSpace = kBoundedAddressSpace});
     EXPECT_EQ(outcome.status, 2) << c.named;
     EXPECT_EQ(outcome.out, "") << c.named;
     const std::vector<std::string> lines = Lines(outcome.err);

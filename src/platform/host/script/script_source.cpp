@@ -11,22 +11,25 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 4096;
 
-// The length of the last line of `text` before `chunk` is added, carried over chunks; the
-// number of the first line too long, or 0.
+// Line lengths, carried from chunk to chunk: `line` is the number of the line being read, the
+// one too long once Fits has said no.
 struct LineWatch {
   std::size_t lineLength = 0;
   int line = 1;
 
   bool Fits(std::string_view chunk) {
-    for (const char c : chunk) {
-      if (c == '\n') {
-        ++line;
-        lineLength = 0;
-      } else if (++lineLength > kLongestScriptLine) {
-        return false;
+    for (;;) {
+      const std::size_t newline = chunk.find('\n');
+      const std::size_t length = newline == std::string_view::npos ? chunk.size() : newline;
+      if (lineLength + length > kLongestScriptLine) return false;
+      if (newline == std::string_view::npos) {
+        lineLength += length;
+        return true;
       }
+      ++line;
+      lineLength = 0;
+      chunk.remove_prefix(newline + 1);
     }
-    return true;
   }
 };
 

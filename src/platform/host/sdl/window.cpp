@@ -16,6 +16,7 @@
 
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
+#include "platform/host/sdl/end_signals.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/host/sdl/present_choice.h"
@@ -186,7 +187,7 @@ class Session {
 
 void Session::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:  // the window's close button, SIGINT and SIGTERM alike
+    case SDL_QUIT:  // the window's close button, SIGINT, SIGTERM and SIGHUP alike
       input_.PostQuit();
       break;
     case SDL_KEYDOWN:
@@ -369,6 +370,7 @@ int RunInWindow(const WindowedProgram& program) {
   std::optional<RendererProbe> probe;
   if (forced.forcedDriver.empty()) probe.emplace(StartVideo);
   SdlLibrary sdl(SDL_INIT_EVENTS);
+  HangUpAsTerminate();
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
     const WindowSize size = StartSize(program);
@@ -452,6 +454,8 @@ int RunInWindow(const WindowedProgram& program) {
   if (status != 0 && isatty(STDOUT_FILENO) == 0) {
     session.PresentNow();
     const std::string report = host.LastConsoleLine();
+    std::fflush(stdout);  // the report is out before a signal can end the process
+    EndOnSignalWithStatus(status);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(),
                              window.get());
   }

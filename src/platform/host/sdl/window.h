@@ -1,11 +1,12 @@
-// The SDL2 window host: the program runs on a thread of its own against a machine on the real
-// clock, while the calling (main) thread owns SDL: events, the window and drawing. The two
+// The SDL2 window host: the program runs on a thread of its own against a machine on paced
+// virtual time, while the calling (main) thread owns SDL: events, the window and drawing. The two
 // meet only at the input and frame mailboxes.
 //
-// Closing the window, SIGINT and SIGTERM end the program through its exit chain. Alt+Enter
-// toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program. The
-// machine runs on the headless host's virtual clock, paced against the wall clock, so a session
-// can be recorded as a tourrun script and replayed exactly, and a script played in the window.
+// Closing the window, SIGINT, SIGTERM and SIGHUP end the program through its exit chain.
+// Alt+Enter toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
+// The machine runs on the headless host's virtual clock, paced against the wall clock, so a
+// session can be recorded as a tourrun script and replayed exactly, and a script played in the
+// window.
 #pragma once
 
 #include <filesystem>
@@ -50,8 +51,9 @@ struct WindowedProgram {
 inline constexpr int kBadInputStatus = 2;
 
 // Returns the program's exit status, or 1 when there is no display to open a window on (after
-// one line on standard error saying so), or kBadInputStatus. A failing status's last console line,
-// the fatal error's report, is also shown in a message box when standard output is not a terminal.
+// one line on standard error saying so), or kBadInputStatus. A failing status's last console
+// line, the fatal error's report, is also shown in a message box when standard output is not a
+// terminal; closing it, SIGINT, SIGTERM or SIGHUP then end the process with that status.
 int RunInWindow(const WindowedProgram& program);
 
 }  // namespace sdlhost

@@ -46,7 +46,16 @@ std::string WriteFile(const std::filesystem::path& path, std::span<const std::ui
     out.close();
   }
   if (out) return {};
-  return "cannot write " + path.string() + ": " + std::strerror(errno);
+  return std::strerror(errno);
+}
+
+// A file being written has this name until it is whole, so that a snapshot that fails leaves
+// no file that looks like one.
+std::filesystem::path PartName(const std::filesystem::path& path) {
+  std::filesystem::path part = path;
+  part.replace_filename("." + path.filename().native());
+  part += ".part";
+  return part;
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
@@ -113,16 +122,29 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
   const std::vector<std::uint8_t> png = EncodePng(screen, vga.Colours());
   if (png.empty()) return "cannot encode the picture for " + std::string(name) + ".png";
   const std::string stem(name);
-  for (const auto& [suffix, bytes] : {std::pair{".png", std::span<const std::uint8_t>(png)},
-                                      std::pair{".pal", std::span<const std::uint8_t>(palette)},
-                                      std::pair{".scr", std::span<const std::uint8_t>(screen)}}) {
-    if (std::string error = WriteFile(folder / (stem + suffix), bytes); !error.empty()) {
-      return error;
+  const std::string text = vga.Mode() == Vga::kTextMode ? TextLines(vga.Text()) : std::string();
+  std::vector<std::pair<const char*, std::span<const std::uint8_t>>> files{
+      {".png", png},
+      {".pal", palette},
+      {".scr", screen},
+  };
+  if (vga.Mode() == Vga::kTextMode) files.emplace_back(".txt", Bytes(text));
+  std::string error;
+  for (const auto& [suffix, bytes] : files) {
+    const std::filesystem::path path = folder / (stem + suffix);
+    if (std::string failure = WriteFile(PartName(path), bytes); !failure.empty()) {
+      error = "cannot write " + path.string() + ": " + failure;
+      break;
     }
   }
-  if (vga.Mode() == Vga::kTextMode)
-    return WriteFile(folder / (stem + ".txt"), Bytes(TextLines(vga.Text())));
-  return {};
+  for (const auto& [suffix, bytes] : files) {
+    const std::filesystem::path path = folder / (stem + suffix);
+    std::error_code renaming;
+    if (error.empty()) std::filesystem::rename(PartName(path), path, renaming);
+    if (renaming) error = "cannot write " + path.string() + ": " + renaming.message();
+    std::filesystem::remove(PartName(path), renaming);  // left only when something failed
+  }
+  return error;
 }
 
 }  // namespace tourrun

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
-# into it reach the program, and each way of ending it ends with status 0. A session recorded
-# with --record replays in tourrun to the same end picture, console and status, and plays
-# back in the window with --play to the same end.
+# into it reach the program, and each way of ending it ends with status 0. After a fatal error,
+# with standard output not a terminal, the report's message box is up: each ending signal
+# ends the program with the report's status, and no process of it is left. A session recorded
+# with --record replays in tourrun to the same end picture, console and status, and plays back
+# in the window with --play to the same end.
 # Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
-# without Xvfb or xdotool.
+# without Xvfb or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
 program="$1"
 close_window="$2"
@@ -18,8 +20,9 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term recorded; do
-    TOUR_SESSION_CASE=$case xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@" || result=1
+  for case in typed close term hup fatal_term fatal_int fatal_hup recorded; do
+    TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
+      "$0" "$@" || result=1
   done
   exit $result
 fi
@@ -73,60 +76,113 @@ type_keys() {
   done
 }
 
-# Typed keys: once the presents screen has risen (a key during its fades is not read), Enter
-# passes it, then Esc at the main menu quits. Closing the window and SIGTERM: the exit chain
-# ends the program, status 0.
-how=$TOUR_SESSION_CASE
-options=()
-[ "$how" = recorded ] && options=(--record "$out/session")
-"$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
-pid=$!
-window="$(window_of $pid)"
-if [ -n "$window" ]; then
-  case $how in
-    typed) sleep 2.5; type_keys "$window" Return Escape ;;
-    close) sleep 0.5; "$close_window" "$name" ;;
-    term) sleep 0.5; kill -TERM $pid ;;
-    # Through the presents screen and the main menu into the first empty slot, a few steps
-    # of the walk, one key held long enough to repeat, and the window closed.
-    recorded)
-      sleep 2.5
-      type_keys "$window" Return Return Down Down Return
-      sleep 1.5
-      xdotool keydown Left; sleep 0.8; xdotool keyup Left; sleep 0.5
-      type_keys "$window" Up
-      "$close_window" "$name" ;;
-  esac
-fi
-wait_end $pid
-[ "$status" = 0 ] || fail "$how: status $status"
-# Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
-grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
-  fail "$how: not presenting through the window surface"
-if [ "$how" = typed ]; then
-  grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
-  [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] || fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
-fi
+# The processes started by `pid` (the message box's), once there are some.
+children_of() {
+  local pid=$1
+  for _ in $(seq 100); do
+    kids="$(pgrep -P "$pid")"
+    [ -n "$kids" ] && { echo "$kids"; return; }
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
 
-if [ "$how" = recorded ]; then
-  session="$out/session"
+# Whether any of the processes is still running (an ended one may be a zombie for a moment).
+any_running() {
+  local state
+  for kid in "$@"; do
+    state="$(ps -o stat= -p "$kid" 2>/dev/null)"
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ] && return 0
+  done
+  return 1
+}
+
+# The recording replayed in tourrun and played back in the window ends as the session did.
+check_recording() {
+  local session="$out/session" recorded_status=$status
   [ "$(tail -2 "$session/session.txt" | tr '\n' ' ')" = "snap end quit " ] ||
     fail "recorded: the session does not end with snap end and quit"
   grep -q "^press Left" "$session/session.txt" || fail "recorded: no walk in the session"
   "$tourrun" --speed 2 --script "$session/session.txt" --snap-dir "$out/replay" \
     >"$out/replay.txt" 2>"$out/replay.err"
-  replayed=$?
-  [ "$replayed" = "$status" ] || fail "recorded: tourrun's status $replayed, the window's $status"
+  local replayed=$?
+  [ "$replayed" = "$recorded_status" ] ||
+    fail "recorded: tourrun's status $replayed, the window's $recorded_status"
   for file in end.scr end.pal end.png; do
     cmp -s "$session/$file" "$out/replay/$file" || fail "recorded: tourrun's $file differs"
   done
   cmp -s "$out/recorded.txt" "$out/replay.txt" || fail "recorded: tourrun's console differs"
-  # Played back in the window: the script ends it, with the same console and status.
   "$program" --play "$session/session.txt" >"$out/played.txt" 2>"$out/played.err" &
   wait_end $!
   [ "$status" = "$replayed" ] || fail "played: status $status"
   cmp -s "$out/recorded.txt" "$out/played.txt" || fail "played: the console differs"
-fi
+}
+
+how=$TOUR_SESSION_CASE
+case $how in
+  fatal_*)
+    # The first font is there but empty: status 100, and the box shows the report.
+    empty="$(mktemp -d)"
+    : >"$empty/CL7X8.Fnt"
+    (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
+    pid=$!
+    kids="$(children_of $pid)"
+    [ -n "$kids" ] || fail "$how: no message box process"
+    sleep 0.5
+    signal=${how#fatal_}
+    kill -"${signal^^}" $pid
+    wait_end $pid
+    rm -r "$empty"
+    [ "$status" = 100 ] || fail "$how: status $status"
+    [ "$(tail -1 "$out/$how.txt")" = "Runtime error 100 at LoadFont7x8 (CL7X8.Fnt)." ] ||
+      fail "$how: last line '$(tail -1 "$out/$how.txt")'"
+    for _ in $(seq 20); do
+      # shellcheck disable=SC2086
+      any_running $kids || break
+      sleep 0.1
+    done
+    # shellcheck disable=SC2086
+    any_running $kids && fail "$how: the message box outlived the program"
+    ;;
+  *)
+    # Typed keys: once the presents screen has risen (a key during its fades is not read),
+    # Enter passes it, then Esc at the main menu quits. Closing the window, SIGTERM and SIGHUP:
+    # the exit chain ends the program, status 0.
+    options=()
+    [ "$how" = recorded ] && options=(--record "$out/session")
+    "$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    if [ -n "$window" ]; then
+      case $how in
+        typed) sleep 2.5; type_keys "$window" Return Escape ;;
+        close) sleep 0.5; "$close_window" "$name" ;;
+        term) sleep 0.5; kill -TERM $pid ;;
+        hup) sleep 0.5; kill -HUP $pid ;;
+        # Through the presents screen and the main menu into the first empty slot, a few steps
+        # of the walk, one key held long enough to repeat, and the window closed.
+        recorded)
+          sleep 2.5
+          type_keys "$window" Return Return Down Down Return
+          sleep 1.5
+          xdotool keydown Left; sleep 0.8; xdotool keyup Left; sleep 0.5
+          type_keys "$window" Up
+          "$close_window" "$name" ;;
+      esac
+    fi
+    wait_end $pid
+    [ "$status" = 0 ] || fail "$how: status $status"
+    # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
+    grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
+      fail "$how: not presenting through the window surface"
+    if [ "$how" = typed ]; then
+      grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
+      [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] ||
+        fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
+    fi
+    [ "$how" = recorded ] && check_recording
+    ;;
+esac
 
 for f in "$out"/*.err; do
   grep -v -e "screenshot" -e "presenting through" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }

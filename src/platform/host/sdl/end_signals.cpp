@@ -1,0 +1,56 @@
+#include "platform/host/sdl/end_signals.h"
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+
+namespace sdlhost {
+
+namespace {
+
+constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
+
+volatile std::sig_atomic_t endStatus = 0;
+pid_t boxParent = 0;
+
+void Install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void HangUp(int) {
+  kill(getpid(), SIGTERM);
+}
+
+void EndAtOnce(int) {
+  _exit(endStatus);
+}
+
+// In a process forked from here: it dies with its parent, and the signals end it as they
+// would any program.
+void ChildEndsWithParent() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != boxParent) _exit(endStatus);  // the parent was already gone
+  for (const int signal : kEndingSignals) Install(signal, SIG_DFL);
+}
+
+}  // namespace
+
+void HangUpAsTerminate() {
+  Install(SIGHUP, HangUp);
+}
+
+void EndOnSignalWithStatus(int status) {
+  static bool forksWatched = false;
+  endStatus = status;
+  boxParent = getpid();
+  if (!forksWatched) forksWatched = pthread_atfork(nullptr, nullptr, ChildEndsWithParent) == 0;
+  for (const int signal : kEndingSignals) Install(signal, EndAtOnce);
+}
+
+}  // namespace sdlhost

@@ -1,0 +1,17 @@
+// How signals end the program in the window. SDL turns SIGINT and SIGTERM into a quit event,
+// which ends the program through its exit chain; SIGHUP (the terminal closed) is made to do
+// the same. Once the program has ended and its report is shown in a message box, which SDL
+// may show from a process of its own, the three end the process at once with the report's
+// status, and the box goes with it: no process outlives the program. Used by the window.
+#pragma once
+
+namespace sdlhost {
+
+// After SDL's start: SIGHUP ends the program as SIGTERM does.
+void HangUpAsTerminate();
+
+// From now on SIGTERM, SIGINT and SIGHUP end the process with `status`, and any process
+// started from here (the message box's) ends with it.
+void EndOnSignalWithStatus(int status);
+
+}  // namespace sdlhost
