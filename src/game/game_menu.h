@@ -2,6 +2,7 @@
 // up and down, confirm to choose, cancel to leave. The walk fills MenuItemTable each time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tour {

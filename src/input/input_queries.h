@@ -4,6 +4,7 @@
 // fires once, then again every 4 slow ticks, while a different one fires at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tour {

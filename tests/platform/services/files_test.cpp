@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "support/headless_test.h"
@@ -144,6 +145,11 @@ TEST_F(Files, OtherOpenFailures) {
        {Case{"sub/ten.bin", kPathNotFound}, Case{"..\\ten.bin", kPathNotFound},
         Case{"", kPathNotFound}, Case{"folder", kAccessDenied}, Case{"PIPE.BIN", kAccessDenied},
         Case{"zero.bin", kAccessDenied}, Case{"link.bin", 0}}) {
+#if defined(__EMSCRIPTEN__)
+    // Under node, emscripten's view of the real file system reports a named pipe as a regular
+    // file; a web page's file system has no pipes.
+    if (std::string_view(c.name) == "PIPE.BIN") continue;
+#endif
     RecordFile file;
     OpenRecordFile(file, c.name, 4);
     EXPECT_EQ(TakeIoResult(), c.code) << c.name;

@@ -10,11 +10,11 @@ SDL_JoystickID InstanceOf(SDL_GameController* controller) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
 }
 
-ControllerState ReadController(SDL_GameController* c) {
+hostinput::ControllerState ReadController(SDL_GameController* c) {
   const auto held = [c](SDL_GameControllerButton button) {
     return SDL_GameControllerGetButton(c, button) != 0;
   };
-  ControllerState s;
+  hostinput::ControllerState s;
   s.leftX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
   s.leftY = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
   s.dpadUp = held(SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -75,11 +75,11 @@ void Controllers::Handle(const SDL_Event& event) {
 
 void Controllers::Update() {
   constexpr std::array kSticks = {machine::Stick::A, machine::Stick::B};
-  std::array<std::optional<StickPort>, kSticks.size()> wanted{};
+  std::array<std::optional<hostinput::StickPort>, kSticks.size()> wanted{};
   // The button lines are the port's, shared by both sticks: held while either holds them.
   std::array<bool, machine::GamePort::kButtonLines> lines{};
   for (std::size_t s = 0; s < kSticks.size() && s < open_.size(); ++s) {
-    wanted[s] = MapController(ReadController(open_[s].get()), kSticks[s]);
+    wanted[s] = hostinput::MapController(ReadController(open_[s].get()), kSticks[s]);
     for (std::size_t line = 0; line < lines.size(); ++line) lines[line] |= wanted[s]->lines[line];
   }
   // Unplugged first, so that the lines posted with a stick still plugged are the last word.

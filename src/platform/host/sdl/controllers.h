@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/sdl/controller_map.h"
+#include "platform/host/input/controller_map.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/host/sdl/sdl_objects.h"
 
@@ -30,7 +30,7 @@ class Controllers {
 
   InputMailbox& input_;
   std::vector<ControllerPtr> open_;
-  std::array<std::optional<StickPort>, 2> posted_{};  // stick A, stick B
+  std::array<std::optional<hostinput::StickPort>, 2> posted_{};  // stick A, stick B
 };
 
 }  // namespace sdlhost

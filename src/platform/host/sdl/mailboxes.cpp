@@ -43,8 +43,8 @@ void InputMailbox::PostKeyBytes(std::span<const std::uint8_t> bytes) {
   PostAll(std::move(strokes));
 }
 
-void InputMailbox::PostStick(const StickPort& stick, machine::Stick which) {
-  std::optional<StickPort>& before = sticks_[static_cast<std::size_t>(which)];
+void InputMailbox::PostStick(const hostinput::StickPort& stick, machine::Stick which) {
+  std::optional<hostinput::StickPort>& before = sticks_[static_cast<std::size_t>(which)];
   std::vector<tourrun::Action> changes;
   if (!before || stick.x != before->x || stick.y != before->y) {
     changes.emplace_back(tourrun::StickAt{stick.x, stick.y, which});
@@ -55,7 +55,7 @@ void InputMailbox::PostStick(const StickPort& stick, machine::Stick which) {
 }
 
 void InputMailbox::PostStickUnplugged(machine::Stick which) {
-  std::optional<StickPort>& before = sticks_[static_cast<std::size_t>(which)];
+  std::optional<hostinput::StickPort>& before = sticks_[static_cast<std::size_t>(which)];
   if (!before) return;
   before.reset();
   std::vector<tourrun::Action> changes;

@@ -20,8 +20,8 @@
 
 #include "platform/host/clock/pacer.h"
 #include "platform/host/frames/frame.h"
+#include "platform/host/input/controller_map.h"
 #include "platform/host/script/script.h"
-#include "platform/host/sdl/controller_map.h"
 
 namespace sdlhost {
 
@@ -31,7 +31,7 @@ class InputMailbox {
   // cannot name (Print Screen, Pause) is left out, so that every run can be written down.
   void PostKeyBytes(std::span<const std::uint8_t> bytes);
   // `which` plugged in at these counts; the four button lines as given (both sticks' own).
-  void PostStick(const StickPort& stick, machine::Stick which = machine::Stick::A);
+  void PostStick(const hostinput::StickPort& stick, machine::Stick which = machine::Stick::A);
   // `which` pulled out; with no stick left, no button line is held.
   void PostStickUnplugged(machine::Stick which = machine::Stick::A);
   void PostQuit();
@@ -54,7 +54,7 @@ class InputMailbox {
   std::atomic<bool> pending_{false};
   // The window thread's own: each stick's counts as last posted (none: unplugged), and the
   // button lines.
-  std::array<std::optional<StickPort>, 2> sticks_{};
+  std::array<std::optional<hostinput::StickPort>, 2> sticks_{};
   std::array<bool, 4> lines_{};
 };
 

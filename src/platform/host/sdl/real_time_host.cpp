@@ -183,16 +183,11 @@ void RealTimeHost::ConsoleText(char c) {
     std::fputc(c, echo_);
     if (c == '\n') std::fflush(echo_);
   }
-  if (c == '\n') {
-    lastLine_ = std::move(line_);
-    line_.clear();
-  } else {
-    line_.push_back(c);
-  }
+  console_.Put(c);
 }
 
 std::string RealTimeHost::LastConsoleLine() const {
-  return line_.empty() ? lastLine_ : line_;
+  return console_.Last();
 }
 
 }  // namespace sdlhost

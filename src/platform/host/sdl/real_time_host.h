@@ -16,6 +16,7 @@
 
 #include "platform/host/clock/pacer.h"
 #include "platform/host/clock/virtual_clock.h"
+#include "platform/host/frames/console_line.h"
 #include "platform/host/frames/frame.h"
 #include "platform/host/script/session.h"
 #include "platform/host/script/typematic.h"
@@ -83,8 +84,7 @@ class RealTimeHost : public machine::Host {
   bool endWritten_ = false;
   std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
   const machine::Vga* captureDue_ = nullptr;
-  std::string line_;
-  std::string lastLine_;
+  frames::ConsoleLine console_;
 };
 
 }  // namespace sdlhost

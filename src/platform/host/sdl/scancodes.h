@@ -1,28 +1,21 @@
 // The keyboard as the machine hears it: SDL scancodes become the scan code set 1 bytes a
-// real keyboard sends (E0h first for the extended keys), and the keys held down are kept so
-// that a repeat becomes a typematic make code and losing the window's focus can release them.
+// real keyboard sends (E0h first for the extended keys; see keys/set1.h), and the keys held down
+// are kept so that a repeat becomes a typematic make code and losing the window's focus can release
+// them.
 #pragma once
 
 #include <SDL_scancode.h>
 
-#include <array>
 #include <bitset>
 #include <cstdint>
-#include <span>
 #include <vector>
+
+#include "platform/host/input/set1.h"
 
 namespace sdlhost {
 
-// The bytes of one key edge; Pause is the longest at six.
-struct KeyBytes {
-  std::array<std::uint8_t, 6> bytes{};
-  std::uint8_t count = 0;
-
-  std::span<const std::uint8_t> View() const { return {bytes.data(), count}; }
-  bool Empty() const { return count == 0; }
-};
-
-enum class KeyEdge : std::uint8_t { Press, Release };
+using hostinput::KeyBytes;
+using hostinput::KeyEdge;
 
 // What the keyboard sends for `key`; empty for a key a PC keyboard does not have.
 KeyBytes Set1Codes(SDL_Scancode key, KeyEdge edge);

@@ -114,7 +114,7 @@ std::function<void(InputMailbox&)> Keys(std::vector<std::uint8_t> bytes) {
 
 std::function<void(InputMailbox&)> Stick(std::uint16_t x, std::uint16_t y, bool button) {
   return [=](InputMailbox& input) {
-    StickPort stick;
+    hostinput::StickPort stick;
     stick.x = x;
     stick.y = y;
     stick.lines[0] = button;

@@ -43,7 +43,7 @@ TEST(InputMailbox, GivesTheWindowsInputAsScriptActionsInTheOrderPosted) {
   const std::uint8_t keys[] = {0xE0, 0x48, 0x9E, 0xE0, 0x2A, 0xE0, 0x37,
                                0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
   input.PostKeyBytes(keys);
-  StickPort stick;
+  hostinput::StickPort stick;
   stick.x = 3;
   stick.lines = {false, true, false, false};
   input.PostStick(stick);
@@ -81,10 +81,10 @@ TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) 
     while ((pc.gamePort().Read() & bit) != 0 && reads < 2000) ++reads;
     return reads;
   };
-  StickPort a;
+  hostinput::StickPort a;
   a.x = 100;
   a.lines = {false, false, true, false};  // stick B's first button, from either controller
-  StickPort b;
+  hostinput::StickPort b;
   b.x = 900;
   b.lines = a.lines;
   input.PostStick(a);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
+
+#include "platform/host/web/key_codes.h"
 
 namespace sdlhost {
 namespace {
@@ -74,6 +77,27 @@ TEST(HeldKeys, FocusLossReleasesEveryHeldKeyOnce) {
   EXPECT_EQ(keys.ReleaseAll(), (std::vector<std::uint8_t>{0x93, 0xE0, 0xCD, 0xB7}));
   EXPECT_TRUE(keys.ReleaseAll().empty());
   EXPECT_TRUE(keys.Release(SDL_SCANCODE_R).Empty());
+}
+
+// The web page passes on the same keys as the window; only System Request, which a browser
+// reports as Print Screen, is the window's alone.
+TEST(Scancodes, TheWebPageSendsTheSameKeysAsTheWindow) {
+  // A key's bytes, at most six, as one number.
+  const auto packed = [](const KeyBytes& k) {
+    std::uint64_t out = k.count;
+    for (const std::uint8_t b : k.View()) out = out << 8 | b;
+    return out;
+  };
+  std::set<std::uint64_t> window;
+  for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
+    const KeyBytes make = Set1Codes(static_cast<SDL_Scancode>(key), KeyEdge::Press);
+    if (!make.Empty() && key != SDL_SCANCODE_SYSREQ) window.insert(packed(make));
+  }
+  std::set<std::uint64_t> page;
+  for (const webhost::WebKey& key : webhost::WebKeys()) {
+    page.insert(packed(hostinput::Set1Codes(key.pc, KeyEdge::Press)));
+  }
+  EXPECT_EQ(page, window);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "platform/host/sdl/controller_map.h"
+#include "platform/host/input/controller_map.h"
 
 #include <gtest/gtest.h>
 
-namespace sdlhost {
+namespace hostinput {
 namespace {
 
 TEST(ControllerMap, LeftStickAndDpadGiveStickACounts) {
@@ -80,4 +80,4 @@ TEST(ControllerMap, AsStickBTheStickIsTheSameAndAAndYOrStartAreItsTwoButtons) {
 }
 
 }  // namespace
-}  // namespace sdlhost
+}  // namespace hostinput

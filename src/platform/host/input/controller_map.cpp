@@ -1,8 +1,8 @@
-#include "platform/host/sdl/controller_map.h"
+#include "platform/host/input/controller_map.h"
 
 #include <algorithm>
 
-namespace sdlhost {
+namespace hostinput {
 
 namespace {
 
@@ -31,4 +31,4 @@ StickPort MapController(const ControllerState& s, machine::Stick stick) {
   return port;
 }
 
-}  // namespace sdlhost
+}  // namespace hostinput

@@ -10,7 +10,7 @@
 
 #include "platform/machine/game_port.h"
 
-namespace sdlhost {
+namespace hostinput {
 
 struct ControllerState {
   std::int16_t leftX = 0;  // SDL's range: -32768 (left, up) to 32767 (right, down)
@@ -38,4 +38,4 @@ inline constexpr int kStickDeadZone = 8000;
 
 StickPort MapController(const ControllerState& state, machine::Stick stick = machine::Stick::A);
 
-}  // namespace sdlhost
+}  // namespace hostinput

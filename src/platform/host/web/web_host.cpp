@@ -1,0 +1,134 @@
+#include "platform/host/web/web_host.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/machine/machine.h"
+
+namespace webhost {
+
+// A controller already there is plugged in before the program looks for one, as in the window.
+WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
+  TakeInput(clock_.Now());
+}
+
+void WebHost::WaitUntil(Nanoseconds deadline) {
+  if (captureDue_ != nullptr) Capture();
+  if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
+    page_.Progress(clock_.Now(), retraces_, interrupts_);
+  }
+  Pace(deadline);
+  clock_.WaitUntil(deadline);
+  AnswerThePage();
+}
+
+// A program that does not wait (it polls a port) still keeps to the wall clock, sees keys, and
+// lets the page answer.
+void WebHost::ChargePortAccess() {
+  clock_.ChargePortAccess();
+  if (clock_.Now() < nextPoll_) return;
+  nextPoll_ = clock_.Now() + kInputPoll;
+  Pace(clock_.Now());
+  AnswerThePage();
+}
+
+void WebHost::Pace(Nanoseconds deadline) {
+  while (pacer_.Hold(deadline)) {
+    lastSleep_ = pacer_.WallNow();
+    // A key that ended the sleep came at the wall's time: time moves on only to it.
+    TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));
+    if (clock_.NextDue() <= deadline) break;
+  }
+}
+
+void WebHost::AnswerThePage() {
+  if (pacer_.WallNow() - lastSleep_ <= kLongestBusy) return;
+  page_.SleepUntil(page_.Now());
+  lastSleep_ = pacer_.WallNow();
+  TakeInput(clock_.Now());
+}
+
+void WebHost::PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  clock_.At(when,
+            [codes = std::vector<std::uint8_t>(bytes.begin(), bytes.end())](machine::Machine& m) {
+              for (const std::uint8_t code : codes) m.keyboard().Enqueue(code);
+            });
+}
+
+void WebHost::TakeInput(Nanoseconds taken) {
+  const Nanoseconds when = hostclock::NextWholeMicrosecond(taken);
+  input_.keys.clear();
+  input_.controller.reset();
+  page_.TakeInput(input_);
+  for (const PageInput::KeyEvent& key : input_.keys) {
+    switch (key.kind) {
+      case PageInput::Kind::KeyDown:
+        PostKeyBytes(when, held_.Press(key.code).View());
+        break;
+      case PageInput::Kind::KeyUp:
+        PostKeyBytes(when, held_.Release(key.code).View());
+        break;
+      case PageInput::Kind::FocusLost:
+        PostKeyBytes(when, held_.ReleaseAll());
+        break;
+    }
+  }
+  std::optional<hostinput::StickPort> stick;
+  if (input_.controller) stick = hostinput::MapController(*input_.controller);
+  if (stick == stick_) return;
+  stick_ = stick;
+  clock_.At(when, [stick](machine::Machine& m) {
+    machine::GamePort& port = m.gamePort();
+    if (stick) {
+      port.Plug(machine::Stick::A, stick->x, stick->y);
+    } else {
+      port.Unplug(machine::Stick::A);
+    }
+    for (int line = 1; line <= machine::GamePort::kButtonLines; ++line) {
+      port.SetButton(line, stick && stick->lines[static_cast<std::size_t>(line - 1)]);
+    }
+  });
+}
+
+Nanoseconds WebHost::NextInputDue() {
+  return clock_.NextDue();
+}
+
+void WebHost::DeliverInput(machine::Machine& machine) {
+  clock_.DeliverDue(machine);
+}
+
+// Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
+// the program is about to look for. So it is put off until the program next waits.
+void WebHost::FrameStarted(const machine::Machine& machine) {
+  ++retraces_;
+  interrupts_ = machine.InterruptsDelivered();
+  if (captureDue_ != nullptr) Capture();
+  captureDue_ = &machine.vga();
+}
+
+void WebHost::ProgramEnded(const machine::Machine& machine) {
+  captureDue_ = &machine.vga();
+  Capture();
+}
+
+void WebHost::Capture() {
+  if (frames::CaptureFrame(*captureDue_, *shown_)) {
+    frames::ConvertFrame(*shown_, *picture_);
+    page_.Show(*picture_);
+  }
+  captureDue_ = nullptr;
+}
+
+void WebHost::ConsoleText(char c) {
+  std::fputc(c, stdout);
+  if (c == '\n') std::fflush(stdout);
+  console_.Put(c);
+}
+
+std::string WebHost::LastConsoleLine() const {
+  return console_.Last();
+}
+
+}  // namespace webhost

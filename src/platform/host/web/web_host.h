@@ -1,0 +1,101 @@
+// The web page's host on the program's side. The program runs on the page's main thread and
+// the machine on the hosts' virtual clock paced against the browser's: a port access charges
+// 1 us, a wait moves time on to its deadline and, when the machine is ahead of the wall, gives
+// the thread back to the browser until the wall has caught up or a key has come. Keys and the
+// controller are read from the page after each such sleep and handed to the machine at the
+// next whole microsecond; a frame is taken after each retrace once the program next waits,
+// and shown only when the display changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/host/clock/pacer.h"
+#include "platform/host/clock/virtual_clock.h"
+#include "platform/host/frames/console_line.h"
+#include "platform/host/frames/frame.h"
+#include "platform/host/input/controller_map.h"
+#include "platform/host/web/key_codes.h"
+#include "platform/machine/host.h"
+
+namespace webhost {
+
+using machine::Nanoseconds;
+
+// What came from the page since it was last asked.
+struct PageInput {
+  enum class Kind : std::uint8_t { KeyDown, KeyUp, FocusLost };
+  struct KeyEvent {
+    Kind kind;
+    std::string code;  // KeyboardEvent.code; empty for FocusLost
+  };
+  std::vector<KeyEvent> keys;
+  // The first connected controller, as the window reads one; none when there is none.
+  std::optional<hostinput::ControllerState> controller;
+};
+
+// The browser's side: its clock, its events, its canvas.
+class Page : public hostclock::WallClock {
+ public:
+  virtual void TakeInput(PageInput& input) = 0;
+  virtual void Show(const frames::Picture& picture) = 0;
+  // Before each sleep: the machine's time, and the retraces and interrupts it has had, for
+  // whoever measures the page's rates against its own clock.
+  virtual void Progress(Nanoseconds /*machineTime*/, std::int64_t /*retraces*/,
+                        std::uint64_t /*interrupts*/) {}
+};
+
+class WebHost : public machine::Host {
+ public:
+  // The longest the program keeps the page's thread without a sleep: a machine behind the
+  // wall makes its lag up, but the page still answers.
+  static constexpr Nanoseconds kLongestBusy = 50 * machine::kMillisecond;
+  // How often, in machine time, a program that does not wait is paced and its keys taken.
+  static constexpr Nanoseconds kInputPoll = machine::kMillisecond;
+
+  explicit WebHost(Page& page);
+
+  Nanoseconds Now() override { return clock_.Now(); }
+  void ChargePortAccess() override;
+  void WaitUntil(Nanoseconds deadline) override;
+  void DeliverInput(machine::Machine& machine) override;
+  Nanoseconds NextInputDue() override;
+  void FrameStarted(const machine::Machine& machine) override;
+  void ConsoleText(char c) override;
+
+  // The program has returned: its last picture is shown.
+  void ProgramEnded(const machine::Machine& machine);
+  // The last line the program wrote, complete or not: the farewell, or a fatal error's report.
+  std::string LastConsoleLine() const;
+
+ private:
+  // Sleeps while the machine is ahead of the wall at `deadline`, taking the page's input.
+  void Pace(Nanoseconds deadline);
+  // Gives the page its thread when the program has kept it longer than kLongestBusy.
+  void AnswerThePage();
+  // What the page has queued, handed to the machine just after `taken` (machine time).
+  void TakeInput(Nanoseconds taken);
+  void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
+  void Capture();
+
+  Page& page_;
+  hostclock::VirtualClock clock_;
+  hostclock::Pacer pacer_;
+  Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
+  Nanoseconds nextPoll_ = 0;
+  HeldKeys held_;
+  PageInput input_;
+  std::optional<hostinput::StickPort> stick_;  // as last posted; none: no controller
+  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
+  std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  const machine::Vga* captureDue_ = nullptr;
+  std::int64_t retraces_ = 0;
+  std::uint64_t interrupts_ = 0;
+  frames::ConsoleLine console_;
+};
+
+}  // namespace webhost

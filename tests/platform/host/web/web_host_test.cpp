@@ -1,0 +1,185 @@
+// The web page's host against a page of our own: a wall clock that moves only when the host
+// sleeps, keys queued at wall times that end a sleep early, and a count of what is shown.
+#include "platform/host/web/web_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/ports.h"
+
+namespace webhost {
+namespace {
+
+using machine::kMillisecond;
+using machine::kSecond;
+using machine::Machine;
+
+class FakePage : public Page {
+ public:
+  struct Timed {
+    Nanoseconds wall;
+    PageInput::KeyEvent key;
+  };
+
+  Nanoseconds Now() override { return wall; }
+  void SleepUntil(Nanoseconds until) override {
+    ++sleeps;
+    const Nanoseconds woken = keys.empty() ? until : std::min(until, keys.front().wall);
+    wall = std::max(wall, woken);
+  }
+  void TakeInput(PageInput& input) override {
+    while (!keys.empty() && keys.front().wall <= wall) {
+      input.keys.push_back(keys.front().key);
+      keys.pop_front();
+    }
+    input.controller = controller;
+  }
+  void Show(const frames::Picture& picture) override {
+    ++shown;
+    lastWidth = picture.width;
+  }
+
+  Nanoseconds wall = 1000 * kSecond;  // the page has been open a while
+  std::deque<Timed> keys;
+  std::optional<hostinput::ControllerState> controller;
+  int sleeps = 0;
+  int shown = 0;
+  int lastWidth = 0;
+};
+
+// The stand-in program's keyboard handler keeps every byte it is given.
+std::vector<std::uint8_t> handledBytes;
+std::vector<Nanoseconds> handledAt;
+WebHost* running = nullptr;
+void KeepKeyByte() {
+  handledBytes.push_back(machine::In8(machine::kKeyboardDataPort));
+  handledAt.push_back(running->Now());
+  machine::Out8(machine::kPicCommandPort, machine::kEndOfInterrupt);
+}
+
+class WebHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handledBytes.clear();
+    handledAt.clear();
+  }
+  Nanoseconds Start() const { return page.wall; }
+
+  FakePage page;
+  WebHost host{page};
+};
+
+TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleasesThem) {
+  const Nanoseconds start = Start();
+  const auto at = [start](int ms, PageInput::Kind kind, const char* code) {
+    return FakePage::Timed{start + ms * kMillisecond, {kind, code}};
+  };
+  page.keys = {at(20, PageInput::Kind::KeyDown, "ArrowUp"),
+               at(30, PageInput::Kind::KeyDown, "ArrowUp"),  // the browser's repeat
+               at(30, PageInput::Kind::KeyDown, "KeyR"),
+               at(40, PageInput::Kind::KeyUp, "ArrowUp"),
+               at(41, PageInput::Kind::KeyDown, "F13"),  // not on a PC keyboard
+               at(50, PageInput::Kind::FocusLost, "")};
+  Machine pc(host);
+  running = &host;
+  machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+  while (host.Now() < kSecond) machine::Halt();
+  EXPECT_EQ(handledBytes,
+            (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
+  // The first key is taken when it comes, not at the next timer tick 55 ms on.
+  ASSERT_FALSE(handledAt.empty());
+  EXPECT_GE(handledAt.front(), 20 * kMillisecond - hostclock::Pacer::kSlack);
+  EXPECT_LE(handledAt.front(), 21 * kMillisecond);
+  running = nullptr;
+}
+
+TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt) {
+  const Nanoseconds start = Start();
+  page.keys = {{start + 300 * kMillisecond, {PageInput::Kind::KeyDown, "Enter"}}};
+  Machine pc(host);
+  // The program reads the keyboard's port until Enter comes, never waiting.
+  while (machine::In8(machine::kKeyboardDataPort) != 0x1C && host.Now() < 10 * kSecond) {
+  }
+  EXPECT_GE(host.Now(), 300 * kMillisecond);
+  EXPECT_LE(host.Now(), 300 * kMillisecond + 2 * hostclock::Pacer::kSlack);
+  EXPECT_LE(host.Now() - (page.wall - start), 2 * hostclock::Pacer::kSlack);
+}
+
+TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
+  const Nanoseconds start = Start();
+  Machine pc(host);
+  Nanoseconds widest = 0;
+  while (host.Now() < 10 * kSecond) {
+    machine::Halt();
+    widest = std::max(widest, host.Now() - (page.wall - start));
+  }
+  EXPECT_LE(widest, hostclock::Pacer::kSlack + machine::kMicrosecond * 100);
+  EXPECT_GE(page.wall - start, 10 * kSecond - hostclock::Pacer::kSlack);
+  EXPECT_LE(page.wall - start, 10 * kSecond + 20 * kMillisecond);
+  // A few hundred sleeps a second at most, not one per timer tick and retrace.
+  EXPECT_LE(page.sleeps, 10 * 1000 / 4 + 10);
+}
+
+TEST_F(WebHostTest, TheDisplayIsShownOnceEachTimeItChangesAndAtTheEnd) {
+  Machine pc(host);
+  const auto waitFrames = [this](Nanoseconds span) {
+    const Nanoseconds until = host.Now() + span;
+    while (host.Now() < until) machine::Halt();
+  };
+  waitFrames(100 * kMillisecond);
+  EXPECT_EQ(page.shown, 1);  // the text screen, once
+  EXPECT_EQ(page.lastWidth, frames::kTextWidth);
+  pc.vga().SetMode(machine::Vga::kGraphicsMode);
+  waitFrames(100 * kMillisecond);
+  EXPECT_EQ(page.shown, 2);
+  EXPECT_EQ(page.lastWidth, machine::Vga::kWidth);
+  pc.vga().Memory()[100] = 7;
+  waitFrames(100 * kMillisecond);
+  EXPECT_EQ(page.shown, 3);
+  pc.vga().Memory()[101] = 7;  // drawn after the last retrace: shown when the program ends
+  host.ProgramEnded(pc);
+  EXPECT_EQ(page.shown, 4);
+}
+
+TEST(WebHost, AControllerThereAtTheStartIsPluggedInBeforeTheProgramLooks) {
+  FakePage page;
+  page.controller = hostinput::ControllerState{};
+  WebHost host(page);
+  Machine pc(host);
+  machine::In8(machine::kKeyboardDataPort);  // the program's first port access
+  EXPECT_TRUE(pc.gamePort().Plugged(machine::Stick::A));
+}
+
+TEST_F(WebHostTest, AControllerIsStickAWhileConnected) {
+  Machine pc(host);
+  hostinput::ControllerState pad;
+  pad.dpadLeft = true;
+  pad.a = true;
+  page.controller = pad;
+  while (!pc.gamePort().Plugged(machine::Stick::A) && host.Now() < kSecond) machine::Halt();
+  ASSERT_TRUE(pc.gamePort().Plugged(machine::Stick::A));
+  pc.gamePort().Write();
+  const std::uint8_t bits = pc.gamePort().Read();
+  EXPECT_EQ(bits & 0x01, 0x00);  // x at count 0: its timer has run out at once
+  EXPECT_EQ(bits & 0x10, 0x00);  // button 1 held reads 0
+  page.controller.reset();
+  while (pc.gamePort().Plugged(machine::Stick::A) && host.Now() < 2 * kSecond) machine::Halt();
+  EXPECT_FALSE(pc.gamePort().Plugged(machine::Stick::A));
+}
+
+TEST_F(WebHostTest, TheLastConsoleLineIsWhatThePageShowsAtTheEnd) {
+  EXPECT_EQ(host.LastConsoleLine(), "");
+  for (const char c : std::string_view("Init mode 13h\nThat was fun!\n")) host.ConsoleText(c);
+  EXPECT_EQ(host.LastConsoleLine(), "That was fun!");
+  for (const char c : std::string_view("Runtime error 002 at Load")) host.ConsoleText(c);
+  EXPECT_EQ(host.LastConsoleLine(), "Runtime error 002 at Load");  // not yet ended by a newline
+}
+
+}  // namespace
+}  // namespace webhost
