@@ -100,11 +100,18 @@ int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
   const int status = program();
   state->active = false;
 
+  // A snapshot the run did not reach shows what the program left on the display: a recording
+  // of a program that ended by itself ends so. A quit then is moot; anything else is named.
+  bool named = false;
   for (const Command& command : commands) {
     if (command.line <= state->lastLineReached) continue;
-    messages << "tourrun: the program ended at " << SecondsText(host.Now())
-             << ", before script line " << command.line << '\n';
-    break;
+    if (std::holds_alternative<SnapCommand>(command.action)) {
+      Perform(Machine::Current(), command, settings, *state, messages);
+    } else if (!named && !std::holds_alternative<QuitCommand>(command.action)) {
+      named = true;
+      messages << "tourrun: the program ended at " << SecondsText(host.Now())
+               << ", before script line " << command.line << '\n';
+    }
   }
   if (state->timedOut) {
     messages << "tourrun: time limit of " << SecondsText(settings.timeLimit) << " reached\n";

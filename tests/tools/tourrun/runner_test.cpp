@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -10,6 +11,7 @@
 #include "scripted_run.h"
 #include "support/headless_test.h"
 #include "timing/timer.h"
+#include "video/display.h"
 
 namespace tourrun {
 namespace {
@@ -155,10 +157,25 @@ TEST(ScriptedEnd, TimeLimitAndQuitEndTheProgramThroughItsExitChain) {
 TEST(ScriptedEnd, CommandsAfterTheProgramEndedAreReportedNotRun) {
   ScratchDirectory directory;
   const testing::ScriptedRun run =
-      RunUnderScript("quit\nwait 1 s\nsnap late\n", {}, [] { HaltUntil(kForever); });
+      RunUnderScript("quit\nwait 1 s\nstick 5 5\nbutton 1 down\n", {}, [] { HaltUntil(kForever); });
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.messages.find("before script line 3"), std::string::npos) << run.messages;
-  EXPECT_FALSE(std::filesystem::exists("late.png"));
+}
+
+// A snapshot after the end shows the display as the program left it, after its last look at
+// the clock; a quit after the end is moot and goes unmentioned.
+TEST(ScriptedEnd, ASnapshotAfterTheEndShowsWhatTheProgramLeft) {
+  ScratchDirectory directory;
+  const testing::ScriptedRun run = RunUnderScript("wait 1 s\nsnap late\nquit\n", {}, [] {
+    HaltUntil(10 * kMillisecond);
+    tour::SetVideoMode(tour::kGraphicsMode);
+    machine::DisplayWindow()[7] = 9;
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.messages, "");
+  const std::string screen = directory.ReadFile("late.scr");
+  ASSERT_EQ(screen.size(), 64000u);
+  EXPECT_EQ(screen[7], 9);
 }
 
 TEST(ScriptedEnd, ASnapshotThatCannotBeWrittenEndsTheRunWithStatusOne) {

@@ -24,9 +24,9 @@ class WallClock {
 
 class Pacer {
  public:
-  // How far the machine may run ahead of the wall before the host sleeps: each sleep costs a
-  // wake (a few microseconds of the processor), and the picture and the sound of time may be
-  // early by this much, which no player can tell.
+  // How far the machine may run ahead of the wall before the host sleeps: the picture may be
+  // early by this much, which no player can tell. At 1024 ticks a second, 4 ms makes about 210
+  // wakes a second (1 ms: 530; 8 ms: 115, but a key then takes some 3 ms longer to show).
   static constexpr Nanoseconds kSlack = 4 * machine::kMillisecond;
   // A lag longer than this is a stall, not lag to be made up.
   static constexpr Nanoseconds kLongestStall = 100 * machine::kMillisecond;

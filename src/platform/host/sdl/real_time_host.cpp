@@ -64,30 +64,31 @@ void RealTimeHost::ChargePortAccess() {
   if (clock_.Now() >= nextPoll_) Poll();
 }
 
+// Input just taken is handed over at once, however far ahead of the wall the machine is: it
+// falls due within a microsecond, and the player should not wait for the wall to catch up.
 void RealTimeHost::Poll() {
-  do {
-    TakeInput();
-  } while (pacer_.Hold(clock_.Now()));
+  while (!TakeInput() && pacer_.Hold(clock_.Now())) {
+  }
   nextPoll_ = clock_.Now() + kInputPoll;
 }
 
 void RealTimeHost::WaitUntil(Nanoseconds deadline) {
   if (captureDue_ != nullptr) Capture();
-  do {
-    TakeInput();
-  } while (pacer_.Hold(std::min(deadline, clock_.NextDue())));
+  while (!TakeInput() && pacer_.Hold(std::min(deadline, clock_.NextDue()))) {
+  }
   clock_.WaitUntil(deadline);
   nextPoll_ = clock_.Now() + kInputPoll;
 }
 
 // The machine has looked at everything up to now; input taken now falls after all of it.
-void RealTimeHost::TakeInput() {
-  if (!input_.Take(taken_)) return;
+bool RealTimeHost::TakeInput() {
+  if (!input_.Take(taken_)) return false;
   const Nanoseconds when = hostclock::NextWholeMicrosecond(clock_.Now());
   for (const tourrun::Action& action : taken_) {
     if (playing_ && !std::holds_alternative<tourrun::QuitCommand>(action)) continue;
     HandOver(when, action);
   }
+  return true;
 }
 
 void RealTimeHost::HandOver(Nanoseconds when, const tourrun::Action& action) {

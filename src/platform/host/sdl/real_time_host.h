@@ -62,7 +62,7 @@ class RealTimeHost : public machine::Host {
   struct Repeat;
 
   void Poll();
-  void TakeInput();
+  bool TakeInput();  // true when there was input
   void HandOver(machine::Nanoseconds when, const tourrun::Action& action);
   void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
   void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);

@@ -249,6 +249,8 @@ TEST(ScriptErrors, AnyTextParsesOrNamesALineOfIt) {
 TEST(ScriptLines, EveryKeyAKeyboardSendsAndEveryActionReadsBackAsItself) {
   std::vector<Action> actions = {StickAt{0, 1100},
                                  StickOff{},
+                                 StickAt{1100, 3, machine::Stick::B},
+                                 StickOff{machine::Stick::B},
                                  ButtonCommand{4, ButtonMotion::Down},
                                  ButtonCommand{1, ButtonMotion::Up},
                                  SnapCommand{"tourdemo-0001"},
@@ -277,6 +279,8 @@ TEST(ScriptLines, EveryKeyAKeyboardSendsAndEveryActionReadsBackAsItself) {
       EXPECT_EQ(back.motion, key->motion) << i;
     }
   }
+  EXPECT_EQ(std::get<StickAt>(parse.commands[2].action).stick, machine::Stick::B);
+  EXPECT_EQ(std::get<StickOff>(parse.commands[3].action).stick, machine::Stick::B);
   // An extended code without a name has no line.
   EXPECT_FALSE(ScriptLine(KeyCommand{KeyMotion::Press, Key{0x10, true}}));
 }

@@ -63,6 +63,31 @@ void WaitVerticalRetrace() {
   while (!InRetrace()) machine::Halt();
 }
 
+struct Sample {
+  double wall;  // seconds
+  double ticks;
+  double retraces;
+};
+
+// The least-squares slope of `count` against the wall clock.
+double Slope(const std::vector<Sample>& samples, double Sample::*count) {
+  double meanWall = 0;
+  double meanCount = 0;
+  for (const Sample& sample : samples) {
+    meanWall += sample.wall;
+    meanCount += sample.*count;
+  }
+  meanWall /= static_cast<double>(samples.size());
+  meanCount /= static_cast<double>(samples.size());
+  double covariance = 0;
+  double variance = 0;
+  for (const Sample& sample : samples) {
+    covariance += (sample.wall - meanWall) * (sample.*count - meanCount);
+    variance += (sample.wall - meanWall) * (sample.wall - meanWall);
+  }
+  return covariance / variance;
+}
+
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -82,20 +107,23 @@ int Measure(double seconds) {
   machine::Out8(machine::kPitChannel0Port, kMenuDivisor & 0xFF);
   machine::Out8(machine::kPitChannel0Port, kMenuDivisor >> 8);
 
-  // 1 and 2: a menu's wait, counting what the program sees.
+  // 1 and 2: a menu's wait, counting what the program sees. The machine runs up to the pacing
+  // slack ahead of the wall clock, so a rate is the slope of the counts against the wall clock
+  // over every retrace (least squares), not two end points that each may be early by the slack.
   WaitVerticalRetrace();
   const std::int64_t ticksBefore = ticks;
   const double cpuBefore = CpuSeconds();
   const Clock::time_point start = Clock::now();
-  std::int64_t retraces = 0;
-  while (Ms(Clock::now() - start) < seconds * 1000) {
+  std::vector<Sample> samples;
+  for (std::int64_t retraces = 0; Ms(Clock::now() - start) < seconds * 1000; ++retraces) {
     WaitVerticalRetrace();
-    ++retraces;
+    samples.push_back({Ms(Clock::now() - start) / 1000, static_cast<double>(ticks - ticksBefore),
+                       static_cast<double>(retraces)});
   }
   const double wall = Ms(Clock::now() - start) / 1000;
   const double cpu = CpuSeconds() - cpuBefore;
-  const double tickHz = static_cast<double>(ticks - ticksBefore) / wall;
-  const double retraceHz = static_cast<double>(retraces) / wall;
+  const double tickHz = Slope(samples, &Sample::ticks);
+  const double retraceHz = Slope(samples, &Sample::retraces);
   const double trueTickHz = static_cast<double>(machine::Pit::kInputHz) / kMenuDivisor;
   const double trueRetraceHz = 25.175e6 / (800.0 * 449.0);
   std::printf("waiting %.1f s: CPU %.2f %% of one core\n", wall, 100 * cpu / wall);

@@ -184,7 +184,7 @@ Outcome RunOnWindowClock(std::vector<Happening> happenings,
   std::fclose(echo);
   run.console.assign(console, size);
   std::free(console);
-  EXPECT_GT(wall.sleeps, 1000);  // paced: a sleep every few milliseconds of the 12 s
+  EXPECT_GT(wall.sleeps, 200);  // paced: a sleep every few milliseconds
   return run;
 }
 
@@ -200,21 +200,22 @@ class PacedHost : public ::testing::Test {
   fs::path previous_;
 };
 
-TEST_F(PacedHost, ARecordedSessionReplaysFrameForFrameHeadlessAndInTheWindow) {
+// Records `happenings` on the window host's clock, then replays the recording headless and
+// plays it on the window host's clock: the same frames, console, status and end picture.
+// Returns the recording.
+std::string ExpectReplayedExactly(std::vector<Happening> happenings, std::size_t leastFrames) {
   ScratchFolder recording;
   tourrun::SessionWriter session;
-  ASSERT_EQ(session.Open(recording.path, "tourdemo session"), "");
+  EXPECT_EQ(session.Open(recording.path, "tourdemo session"), "");
   const Outcome played =
-      RunOnWindowClock(APlayer(), [&](RealTimeHost& host) { host.Record(session); });
+      RunOnWindowClock(std::move(happenings), [&](RealTimeHost& host) { host.Record(session); });
   const std::string script = ReadFile(recording.path / "session.txt");
-  ASSERT_NE(script.find("press Left"), std::string::npos) << script;
-  ASSERT_NE(script.find("button 1 down"), std::string::npos) << script;
-  ASSERT_NE(script.find("snap end\nquit\n"), std::string::npos) << script;
-  ASSERT_EQ(script.substr(0, 19), "# tourdemo session\n");
-  ASSERT_GT(played.frames.size(), 800u);  // over 12 s of machine time, less the stall
+  EXPECT_EQ(script.substr(0, 19), "# tourdemo session\n");
+  EXPECT_TRUE(script.ends_with("snap end\nquit\n")) << script;
+  EXPECT_GT(played.frames.size(), leastFrames);
 
   const tourrun::ScriptParse parsed = tourrun::ParseScript(script);
-  ASSERT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
+  EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->message;
 
   // tourrun's replay.
   ScratchFolder snaps;
@@ -246,6 +247,23 @@ TEST_F(PacedHost, ARecordedSessionReplaysFrameForFrameHeadlessAndInTheWindow) {
   EXPECT_EQ(watched.status, played.status);
   EXPECT_EQ(watched.console, played.console);
   EXPECT_TRUE(watched.frames == played.frames);
+  return script;
+}
+
+TEST_F(PacedHost, ASessionEndedByClosingTheWindowReplaysFrameForFrame) {
+  const std::string script = ExpectReplayedExactly(APlayer(), 800);
+  EXPECT_NE(script.find("press Left"), std::string::npos) << script;
+  EXPECT_NE(script.find("button 1 down"), std::string::npos) << script;
+}
+
+// Esc at the main menu: the program says farewell and ends by itself, after the last input.
+TEST_F(PacedHost, ASessionThatTheProgramEndsReplaysToItsLastPicture) {
+  const std::string script = ExpectReplayedExactly({{1500 * kMillisecond, Keys({0x1C})},
+                                                    {1600 * kMillisecond, Keys({0x9C})},
+                                                    {3000 * kMillisecond, Keys({0x01})},
+                                                    {3100 * kMillisecond, Keys({0x81})}},
+                                                   150);
+  EXPECT_NE(script.find("release Esc\nwait "), std::string::npos) << script;
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
 # into it reach the program, and each way of ending it ends with status 0. After a fatal error,
 # with standard output not a terminal, the report's message box is up: each ending signal
-# ends the program with the report's status, and no process of it is left.
-# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR. Exit 77 (skipped) without Xvfb
-# or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
+# ends the program with the report's status, and no process of it is left. A session recorded
+# with --record replays in tourrun to the same end picture, console and status, and plays back
+# in the window with --play to the same end.
+# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
+# without Xvfb or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
 program="$1"
 close_window="$2"
 data_dir="$3"
+tourrun="$4"
 name="$(basename "$program")"
 
 # Each case runs in an X server of its own, so that one case's leftovers cannot spoil the next.
@@ -17,7 +20,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup recorded; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -94,6 +97,27 @@ any_running() {
   return 1
 }
 
+# The recording replayed in tourrun and played back in the window ends as the session did.
+check_recording() {
+  local session="$out/session" recorded_status=$status
+  [ "$(tail -2 "$session/session.txt" | tr '\n' ' ')" = "snap end quit " ] ||
+    fail "recorded: the session does not end with snap end and quit"
+  grep -q "^press Left" "$session/session.txt" || fail "recorded: no walk in the session"
+  "$tourrun" --speed 2 --script "$session/session.txt" --snap-dir "$out/replay" \
+    >"$out/replay.txt" 2>"$out/replay.err"
+  local replayed=$?
+  [ "$replayed" = "$recorded_status" ] ||
+    fail "recorded: tourrun's status $replayed, the window's $recorded_status"
+  for file in end.scr end.pal end.png; do
+    cmp -s "$session/$file" "$out/replay/$file" || fail "recorded: tourrun's $file differs"
+  done
+  cmp -s "$out/recorded.txt" "$out/replay.txt" || fail "recorded: tourrun's console differs"
+  "$program" --play "$session/session.txt" >"$out/played.txt" 2>"$out/played.err" &
+  wait_end $!
+  [ "$status" = "$replayed" ] || fail "played: status $status"
+  cmp -s "$out/recorded.txt" "$out/played.txt" || fail "played: the console differs"
+}
+
 how=$TOUR_SESSION_CASE
 case $how in
   fatal_*)
@@ -124,7 +148,9 @@ case $how in
     # Typed keys: once the presents screen has risen (a key during its fades is not read),
     # Enter passes it, then Esc at the main menu quits. Closing the window, SIGTERM and SIGHUP:
     # the exit chain ends the program, status 0.
-    "$program" >"$out/$how.txt" 2>"$out/$how.err" &
+    options=()
+    [ "$how" = recorded ] && options=(--record "$out/session")
+    "$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
     pid=$!
     window="$(window_of $pid)"
     if [ -n "$window" ]; then
@@ -133,6 +159,15 @@ case $how in
         close) sleep 0.5; "$close_window" "$name" ;;
         term) sleep 0.5; kill -TERM $pid ;;
         hup) sleep 0.5; kill -HUP $pid ;;
+        # Through the presents screen and the main menu into the first empty slot, a few steps
+        # of the walk, one key held long enough to repeat, and the window closed.
+        recorded)
+          sleep 2.5
+          type_keys "$window" Return Return Down Down Return
+          sleep 1.5
+          xdotool keydown Left; sleep 0.8; xdotool keyup Left; sleep 0.5
+          type_keys "$window" Up
+          "$close_window" "$name" ;;
       esac
     fi
     wait_end $pid
@@ -145,6 +180,7 @@ case $how in
       [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] ||
         fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
     fi
+    [ "$how" = recorded ] && check_recording
     ;;
 esac
 
