@@ -1,4 +1,4 @@
-// Machine time: nanoseconds since the machine was switched on. Both hosts count in it;
+// Machine time: nanoseconds since the machine was switched on. Every host counts in it;
 // the devices derive their own rates (PIT input clock, VGA dot clock) from it exactly.
 #pragma once
 

@@ -1,6 +1,6 @@
 // What a host gives the machine: a clock, a source of input events and somewhere to show
-// finished frames and console text. The headless host runs on virtual time; the window host
-// on the real clock.
+// finished frames and console text. Every host runs the machine on virtual time; the window
+// and the web page pace it against the wall clock.
 #pragma once
 
 #include <limits>

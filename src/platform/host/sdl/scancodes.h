@@ -1,7 +1,7 @@
 // The keyboard as the machine hears it: SDL scancodes become the scan code set 1 bytes a
-// real keyboard sends (E0h first for the extended keys; see keys/set1.h), and the keys held down
-// are kept so that a repeat becomes a typematic make code and losing the window's focus can release
-// them.
+// real keyboard sends (E0h first for the extended keys; see input/set1.h), and the keys held
+// down are kept so that a repeat becomes a typematic make code and losing the window's focus
+// can release them.
 #pragma once
 
 #include <SDL_scancode.h>

@@ -1,5 +1,6 @@
 // The program's side of the window host, run as the window runs it: a stand-in program on a
-// thread of its own against a machine paced by the real clock, fed from this thread.
+// thread of its own against a machine on virtual time paced by the wall clock, fed from this
+// thread.
 #include "platform/host/sdl/real_time_host.h"
 
 #include <gtest/gtest.h>
