@@ -1,5 +1,5 @@
-// What the window's thread pays per shown frame: a 320x200 frame through the DAC into
-// 256000 bytes of RGB, against a plain copy of the same 256000 bytes.
+// What a host that shows the screen (the window's thread, the web page) pays per new frame: a
+// 320x200 frame through the DAC into 256000 bytes of RGB, against a plain copy of as many bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
