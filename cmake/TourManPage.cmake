@@ -1,6 +1,6 @@
-# tour_man_page(SOURCE SECTION [ALIAS...]): a manual page with its @VARIABLES@ filled in, compressed as man reads it and packagers expect
-# (gzip -9n: no name or time inside, the same bytes every build), installed in its
-# section, with each ALIAS a link to it.
+# tour_man_page(SOURCE SECTION [ALIAS...]): a manual page with its @VARIABLES@ filled in,
+# compressed as man reads it and packagers expect (gzip -9n: no name or time inside, the same
+# bytes every build), installed in its section, with each ALIAS a link to it.
 function(tour_man_page source section)
   get_filename_component(page ${source} NAME)
   set(configured ${CMAKE_CURRENT_BINARY_DIR}/${page})
