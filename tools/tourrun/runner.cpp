@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -33,28 +32,6 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-// Each key event schedules the one after it, so the queue holds one key event at a time
-// however long a key is held.
-void TypeNext(headless::HeadlessHost& host, const std::shared_ptr<Typist>& typist) {
-  std::optional<KeyBytes> next = typist->Next();
-  if (!next) return;
-  host.At(next->time, [&host, typist, bytes = std::move(next->bytes)](Machine& pc) {
-    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
-    TypeNext(host, typist);
-  });
-}
-
-void ScheduleKeys(headless::HeadlessHost& host, std::span<const Command> commands,
-                  Nanoseconds horizon) {
-  std::vector<KeyStroke> strokes;
-  for (const Command& command : commands) {
-    if (const auto* key = std::get_if<KeyCommand>(&command.action)) {
-      strokes.push_back({command.time, key->motion, key->key});
-    }
-  }
-  TypeNext(host, std::make_shared<Typist>(std::move(strokes), horizon));
-}
-
 void Perform(Machine& pc, const Command& command, const RunSettings& settings, RunState& state,
              std::ostream& messages) {
   state.lastLineReached = command.line;
@@ -84,7 +61,10 @@ int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
                 const RunSettings& settings, const std::function<int()>& program,
                 std::ostream& messages) {
   auto state = std::make_shared<RunState>();
-  ScheduleKeys(host, commands, settings.timeLimit);
+  TypeKeyCommands(commands, settings.timeLimit,
+                  [&host](Nanoseconds when, headless::HeadlessHost::Action action) {
+                    host.At(when, std::move(action));
+                  });
   for (const Command& command : commands) {
     host.At(command.time, [command, settings, state, &messages](Machine& pc) {
       if (state->active) Perform(pc, command, settings, *state, messages);

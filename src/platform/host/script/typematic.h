@@ -2,16 +2,22 @@
 // times, with the typematic repeats a held key makes. As on a real keyboard only the key
 // pressed last repeats; releasing it stops the repeats, even if other keys are still held.
 // The repeats are made one at a time as they are asked for, so a key held until a far horizon
-// costs no more memory than one held for a moment. Used by tourrun's runner.
+// costs no more memory than one held for a moment. Used by tourrun's runner and by the
+// window's --play.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/host/script/script.h"
+
+namespace machine {
+class Machine;
+}
 
 namespace tourrun {
 
@@ -48,6 +54,15 @@ class Typist {
   Key repeatKey_{};
   Nanoseconds nextRepeat_ = 0;
 };
+
+// Where typed bytes go: `at` runs an action on the machine at a machine time, as a host's
+// virtual clock does.
+using ScheduleAt = std::function<void(Nanoseconds, std::function<void(machine::Machine&)>)>;
+
+// Types the key commands of a script, with their repeats before `horizon`, through `at`. Each
+// key event schedules the one after it as it runs, so the clock holds one at a time however
+// long a key is held.
+void TypeKeyCommands(std::span<const Command> commands, Nanoseconds horizon, ScheduleAt at);
 
 // Every byte a Typist makes, at once: for strokes whose repeats end soon.
 std::vector<KeyBytes> TypeKeys(std::span<const KeyStroke> strokes, Nanoseconds horizon);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <variant>
 
 #include "platform/host/script/typematic.h"
@@ -34,29 +33,15 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
 
 void RealTimeHost::Play(std::span<const tourrun::Command> script) {
   playing_ = true;
-  std::vector<tourrun::KeyStroke> strokes;
-  for (const tourrun::Command& command : script) {
-    if (const auto* key = std::get_if<tourrun::KeyCommand>(&command.action)) {
-      strokes.push_back({command.time, key->motion, key->key});
-    }
-  }
-  TypeNext(std::make_shared<tourrun::Typist>(std::move(strokes), kPlayedRepeatsUntil));
+  tourrun::TypeKeyCommands(script, kPlayedRepeatsUntil,
+                           [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
+                             clock_.At(when, std::move(action));
+                           });
   // Snapshots are tourrun's to write; here they are moments like any other command's.
   for (const tourrun::Command& command : script) {
     clock_.At(command.time,
               [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
   }
-}
-
-// Each key event schedules the one after it, as in tourrun, so the clock holds one at a time
-// however long a key is held.
-void RealTimeHost::TypeNext(const std::shared_ptr<tourrun::Typist>& typist) {
-  std::optional<tourrun::KeyBytes> next = typist->Next();
-  if (!next) return;
-  clock_.At(next->time, [this, typist, bytes = std::move(next->bytes)](machine::Machine& pc) {
-    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
-    TypeNext(typist);
-  });
 }
 
 void RealTimeHost::ChargePortAccess() {

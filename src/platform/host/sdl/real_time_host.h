@@ -67,7 +67,6 @@ class RealTimeHost : public machine::Host {
   void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
   void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
   void ScheduleBytes(machine::Nanoseconds when, std::vector<std::uint8_t> bytes);
-  void TypeNext(const std::shared_ptr<tourrun::Typist>& typist);
   void WriteEnd(const machine::Vga& vga);
   void Capture();
 
