@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/host/script/script_source.h"
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
@@ -67,19 +68,21 @@ std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
   return std::make_unique<RendererPresenter>(std::move(renderer));
 }
 
+std::unique_ptr<Presenter> MakePathPresenter(SDL_Window* window, PresentPath path) {
+  if (path == PresentPath::Renderer) return MakeRendererPresenter(window);
+  return SurfacePresenter::Make(window);
+}
+
 // The presenter for `path`, or for the other path when that one cannot be had; the one line
 // on standard error says which it is.
 std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
                                          const RendererFacts& facts, const std::string& program) {
-  std::unique_ptr<Presenter> presenter = path == PresentPath::Renderer
-                                             ? MakeRendererPresenter(window)
-                                             : SurfacePresenter::Make(window);
+  std::unique_ptr<Presenter> presenter = MakePathPresenter(window, path);
   std::string line = DescribeChoice(path, facts);
   if (presenter == nullptr) {
     const PresentPath other =
         path == PresentPath::Renderer ? PresentPath::WindowSurface : PresentPath::Renderer;
-    presenter = other == PresentPath::Renderer ? MakeRendererPresenter(window)
-                                               : SurfacePresenter::Make(window);
+    presenter = MakePathPresenter(window, other);
     line = PathName(other) +
            (path == PresentPath::Renderer ? " (no renderer could be made: "
                                           : " (the window has no surface: ") +
@@ -330,10 +333,6 @@ void Session::RendererFound(const RendererFacts& facts) {
   if (presenter_ == nullptr) presenter_ = std::make_unique<SurfacePresenter>(window_);
   presenter_->Redraw(*picture_);
 }
-
-}  // namespace
-
-namespace {
 
 // What the command line asked to record and to play, made ready before any window opens.
 // Returns an empty string, or the line that says what is wrong.
