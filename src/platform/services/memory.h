@@ -1,8 +1,7 @@
 // Memory blocks. Every block is released by its owner with the size it was allocated with;
 // the ledger of live blocks proves it. A request never returns empty: beyond the heap the
 // program asked for when it was loaded, or beyond what the system can give, it is fatal error
-// 203; a release that does not match
-// a live block is fatal error 204.
+// 203; a release that does not match a live block is fatal error 204.
 #pragma once
 
 #include <cstddef>
