@@ -13,7 +13,7 @@
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/script/script.h"
-#include "platform/host/script/session.h"
+#include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
 

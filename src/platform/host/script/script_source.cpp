@@ -65,4 +65,15 @@ ScriptText ReadScriptText(std::FILE* file, std::string_view what) {
   return script;
 }
 
+std::string ReadScript(const std::string& source, std::string& text) {
+  const bool standardInput = source == "-";
+  const std::string what = standardInput ? "standard input" : source;
+  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
+  if (file == nullptr) return "cannot read script '" + what + "': " + std::strerror(errno);
+  ScriptText script = ReadScriptText(file, what);
+  if (!standardInput) std::fclose(file);
+  text = std::move(script.text);
+  return script.error;
+}
+
 }  // namespace tourrun

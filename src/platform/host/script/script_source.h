@@ -22,4 +22,8 @@ struct ScriptText {
 // Reads `file` to its end. `what` names it in the error (a path, or "standard input").
 ScriptText ReadScriptText(std::FILE* file, std::string_view what);
 
+// Reads the whole of a script: a file, or standard input for "-". Returns an empty string, or
+// what went wrong.
+std::string ReadScript(const std::string& source, std::string& text);
+
 }  // namespace tourrun

@@ -3,21 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
 
 namespace tourrun {
-
-std::string ReadScript(const std::string& source, std::string& text) {
-  const bool standardInput = source == "-";
-  const std::string what = standardInput ? "standard input" : source;
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  if (file == nullptr) return "cannot read script '" + what + "': " + std::strerror(errno);
-  ScriptText script = ReadScriptText(file, what);
-  if (!standardInput) std::fclose(file);
-  text = std::move(script.text);
-  return script.error;
-}
 
 void ApplyInput(machine::Machine& machine, const Action& action) {
   machine::GamePort& port = machine.gamePort();

@@ -17,10 +17,6 @@ class Machine;
 
 namespace tourrun {
 
-// Reads the whole of a script, within the bounds of script_source.h: a file, or standard input
-// for "-". Returns an empty string, or what went wrong.
-std::string ReadScript(const std::string& source, std::string& text);
-
 // The stick, its buttons and the quit request take effect at once; key strokes are the
 // typist's (typematic.h) and snapshots the host's, so they do nothing here.
 void ApplyInput(machine::Machine& machine, const Action& action);
