@@ -1,5 +1,5 @@
-// The window's host on the program's side: the machine on virtual time, the very clock of the
-// headless host (virtual_clock.h), paced against the wall clock (pacer.h). Input posted by the
+// The window's host on the program's side: the machine on virtual time, the clock every host
+// runs on (virtual_clock.h), paced against the wall clock (pacer.h). Input posted by the
 // window is handed to the machine at a definite machine time, the first whole microsecond
 // after the moment the host takes it, with a held key's typematic repeats on the same clock,
 // so that the same input at the same machine times gives the same run as in tourrun. It can

@@ -1,12 +1,11 @@
-// The SDL2 window host: the program runs on a thread of its own against a machine on paced
-// virtual time, while the calling (main) thread owns SDL: events, the window and drawing. The two
-// meet only at the input and frame mailboxes.
+// The SDL2 window host: the program runs on a thread of its own against a machine on virtual
+// time paced against the wall clock, while the calling (main) thread owns SDL: events, the
+// window and drawing. The two meet only at the input and frame mailboxes. Virtual time is
+// tourrun's clock too, so a session can be recorded as a tourrun script and replayed exactly,
+// and a script played in the window.
 //
 // Closing the window, SIGINT, SIGTERM and SIGHUP end the program through its exit chain.
 // Alt+Enter toggles desktop fullscreen and F12 saves a screenshot; neither reaches the program.
-// The machine runs on the headless host's virtual clock, paced against the wall clock, so a
-// session can be recorded as a tourrun script and replayed exactly, and a script played in the
-// window.
 #pragma once
 
 #include <filesystem>
