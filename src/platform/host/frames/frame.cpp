@@ -109,6 +109,13 @@ bool CaptureFrame(const Vga& vga, Frame& frame) {
   return changed;
 }
 
+const Frame* RetraceFrames::Take() {
+  if (due_ == nullptr) return nullptr;
+  const bool changed = CaptureFrame(*due_, *taken_);
+  due_ = nullptr;
+  return changed ? taken_.get() : nullptr;
+}
+
 std::uint32_t ToArgb(const machine::Rgb6& colour) {
   return kOpaque | static_cast<std::uint32_t>(EightBit(colour.red)) << 16 |
          static_cast<std::uint32_t>(EightBit(colour.green)) << 8 | EightBit(colour.blue);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/machine/vga.h"
@@ -26,6 +27,23 @@ struct Frame {
 // Copies what the display shows into `frame`; true when that differs from what was there.
 // Display memory past the visible 64000 bytes is never shown, so it never counts.
 bool CaptureFrame(const machine::Vga& vga, Frame& frame);
+
+// The frames a host takes at retraces, on the program's side. Taking one means comparing and
+// copying 64000 bytes, which can outlast the retrace pulse the program is about to look for. So
+// a retrace only makes its frame due, and the host takes it when the program next waits, once
+// it has drawn what it draws in answer to the retrace; a program that never waits still has
+// its frame taken at the following retrace.
+class RetraceFrames {
+ public:
+  // The frame due before, if any, is to be taken first.
+  void Due(const machine::Vga& vga) { due_ = &vga; }
+  // The frame due, when one is and it differs from the one taken before; nullptr otherwise.
+  const Frame* Take();
+
+ private:
+  const machine::Vga* due_ = nullptr;
+  std::unique_ptr<Frame> taken_ = std::make_unique<Frame>();
+};
 
 inline constexpr int kGlyphWidth = 8;
 inline constexpr int kGlyphHeight = 16;

@@ -58,7 +58,7 @@ void RealTimeHost::Poll() {
 }
 
 void RealTimeHost::WaitUntil(Nanoseconds deadline) {
-  if (captureDue_ != nullptr) Capture();
+  Capture();
   while (!TakeInput() && pacer_.Hold(std::min(deadline, clock_.NextDue()))) {
   }
   clock_.WaitUntil(deadline);
@@ -134,17 +134,13 @@ void RealTimeHost::WriteEnd(const machine::Vga& vga) {
   if (!error.empty()) std::fprintf(stderr, "recording: %s\n", error.c_str());
 }
 
-// Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
-// the program is about to look for. So it is put off until the program next waits, when it
-// has presented what it drew in answer to the retrace; a program that never waits still has
-// its frame taken at the following retrace.
 void RealTimeHost::FrameStarted(const machine::Machine& machine) {
-  if (captureDue_ != nullptr) Capture();
-  captureDue_ = &machine.vga();
+  Capture();
+  retraceFrames_.Due(machine.vga());
 }
 
 void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
-  captureDue_ = &machine.vga();
+  retraceFrames_.Due(machine.vga());
   Capture();
   if (session_ == nullptr) return;
   if (!endWritten_) {
@@ -159,8 +155,7 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
 }
 
 void RealTimeHost::Capture() {
-  if (frames::CaptureFrame(*captureDue_, *shown_)) frames_.Publish(*shown_);
-  captureDue_ = nullptr;
+  if (const frames::Frame* frame = retraceFrames_.Take()) frames_.Publish(*frame);
 }
 
 void RealTimeHost::ConsoleText(char c) {

@@ -68,7 +68,7 @@ class RealTimeHost : public machine::Host {
   void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
   void ScheduleBytes(machine::Nanoseconds when, std::vector<std::uint8_t> bytes);
   void WriteEnd(const machine::Vga& vga);
-  void Capture();
+  void Capture();  // publishes the frame due, if it changed
 
   InputMailbox& input_;
   FrameMailbox& frames_;
@@ -81,8 +81,7 @@ class RealTimeHost : public machine::Host {
   bool playing_ = false;
   tourrun::SessionWriter* session_ = nullptr;
   bool endWritten_ = false;
-  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
-  const machine::Vga* captureDue_ = nullptr;
+  frames::RetraceFrames retraceFrames_;
   frames::ConsoleLine console_;
 };
 

@@ -13,7 +13,7 @@ WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
 }
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
-  if (captureDue_ != nullptr) Capture();
+  Capture();
   if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
     page_.Progress(clock_.Now(), retraces_, interrupts_);
   }
@@ -99,26 +99,23 @@ void WebHost::DeliverInput(machine::Machine& machine) {
   clock_.DeliverDue(machine);
 }
 
-// Taking a frame means comparing and copying 64000 bytes, which can outlast the retrace pulse
-// the program is about to look for. So it is put off until the program next waits.
 void WebHost::FrameStarted(const machine::Machine& machine) {
   ++retraces_;
   interrupts_ = machine.InterruptsDelivered();
-  if (captureDue_ != nullptr) Capture();
-  captureDue_ = &machine.vga();
+  Capture();
+  retraceFrames_.Due(machine.vga());
 }
 
 void WebHost::ProgramEnded(const machine::Machine& machine) {
-  captureDue_ = &machine.vga();
+  retraceFrames_.Due(machine.vga());
   Capture();
 }
 
 void WebHost::Capture() {
-  if (frames::CaptureFrame(*captureDue_, *shown_)) {
-    frames::ConvertFrame(*shown_, *picture_);
+  if (const frames::Frame* frame = retraceFrames_.Take()) {
+    frames::ConvertFrame(*frame, *picture_);
     page_.Show(*picture_);
   }
-  captureDue_ = nullptr;
 }
 
 void WebHost::ConsoleText(char c) {

@@ -80,7 +80,7 @@ class WebHost : public machine::Host {
   // What the page has queued, handed to the machine just after `taken` (machine time).
   void TakeInput(Nanoseconds taken);
   void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
-  void Capture();
+  void Capture();  // shows the frame due, if it changed
 
   Page& page_;
   hostclock::VirtualClock clock_;
@@ -90,9 +90,8 @@ class WebHost : public machine::Host {
   HeldKeys held_;
   PageInput input_;
   std::optional<hostinput::StickPort> stick_;  // as last posted; none: no controller
-  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
+  frames::RetraceFrames retraceFrames_;
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
-  const machine::Vga* captureDue_ = nullptr;
   std::int64_t retraces_ = 0;
   std::uint64_t interrupts_ = 0;
   frames::ConsoleLine console_;
