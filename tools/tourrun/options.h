@@ -16,7 +16,6 @@ namespace tourrun {
 inline constexpr const char* kUsage =
     "tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N] "
     "[--end-state FILE]";
-inline constexpr Nanoseconds kDefaultTimeLimit = 3600 * machine::kSecond;
 
 struct Options {
   std::uint8_t walkingSpeed = 2;

@@ -20,6 +20,9 @@ using machine::Nanoseconds;
 
 // Script times and time limits stay below this, far inside the clock's range.
 inline constexpr Nanoseconds kLatestScriptTime = 1'000'000'000 * machine::kSecond;
+// How long a script's run lasts unless told otherwise (tourrun's --max-seconds); a held key's
+// repeats stop there too, also in a script played in the window.
+inline constexpr Nanoseconds kDefaultTimeLimit = 3600 * machine::kSecond;
 
 // A tap holds its key for this many ends of vertical retrace.
 inline constexpr std::int64_t kTapFrames = 3;

@@ -33,7 +33,7 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
 
 void RealTimeHost::Play(std::span<const tourrun::Command> script) {
   playing_ = true;
-  tourrun::TypeKeyCommands(script, kPlayedRepeatsUntil,
+  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
                            [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
                              clock_.At(when, std::move(action));
                            });

@@ -29,8 +29,6 @@ class RealTimeHost : public machine::Host {
  public:
   // How often a program that does not wait still looks for input and at the wall clock.
   static constexpr machine::Nanoseconds kInputPoll = machine::kMillisecond;
-  // A played script's held key repeats until this time at most, as in tourrun by default.
-  static constexpr machine::Nanoseconds kPlayedRepeatsUntil = 3600 * machine::kSecond;
 
   // `echo` receives the console text (nullptr: kept only). `wall` paces the clock.
   RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
