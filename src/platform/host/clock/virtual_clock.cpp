@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/machine/machine.h"
+
 namespace hostclock {
 
 void VirtualClock::WaitUntil(Nanoseconds deadline) {
@@ -13,6 +15,12 @@ VirtualClock::Ticket VirtualClock::At(Nanoseconds when, Action action) {
   const Ticket ticket{when, nextOrder_++};
   events_.emplace(ticket, std::move(action));
   return ticket;
+}
+
+VirtualClock::Ticket VirtualClock::KeyBytesAt(Nanoseconds when, std::vector<std::uint8_t> codes) {
+  return At(when, [codes = std::move(codes)](machine::Machine& pc) {
+    for (const std::uint8_t code : codes) pc.keyboard().Enqueue(code);
+  });
 }
 
 void VirtualClock::DeliverDue(machine::Machine& machine) {

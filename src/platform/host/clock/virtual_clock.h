@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/machine/clock.h"
 
@@ -37,6 +38,8 @@ class VirtualClock {
   // Runs `action` on the machine once time reaches `when`. Actions due at the same time run
   // in the order they were scheduled.
   Ticket At(Nanoseconds when, Action action);
+  // The scan codes a keyboard sends, put in the machine's keyboard at `when`.
+  Ticket KeyBytesAt(Nanoseconds when, std::vector<std::uint8_t> codes);
   // Takes a scheduled action back; nothing if it has run already. A host must take back what
   // it no longer means to do rather than leave it to do nothing: every action due is a moment
   // at which a wait ends, and a run on another host would not stop there.

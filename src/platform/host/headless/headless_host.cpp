@@ -7,9 +7,7 @@
 namespace headless {
 
 void HeadlessHost::KeyBytes(Nanoseconds when, std::vector<std::uint8_t> codes) {
-  At(when, [codes = std::move(codes)](machine::Machine& pc) {
-    for (const std::uint8_t code : codes) pc.keyboard().Enqueue(code);
-  });
+  clock_.KeyBytesAt(when, std::move(codes));
 }
 
 void HeadlessHost::ConsoleText(char c) {

@@ -104,7 +104,7 @@ void RealTimeHost::Stroke(Nanoseconds when, const tourrun::KeyCommand& stroke) {
     repeat_->until = when;
     repeat_.reset();
   }
-  ScheduleBytes(when, press ? tourrun::MakeBytes(stroke.key) : tourrun::BreakBytes(stroke.key));
+  clock_.KeyBytesAt(when, press ? tourrun::MakeBytes(stroke.key) : tourrun::BreakBytes(stroke.key));
   if (press) {
     repeat_ = std::make_shared<Repeat>();
     repeat_->key = stroke.key;
@@ -120,12 +120,6 @@ void RealTimeHost::ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, Nanosec
     repeat->pending = false;
     for (const std::uint8_t code : tourrun::MakeBytes(repeat->key)) pc.keyboard().Enqueue(code);
     ScheduleRepeat(repeat, when + tourrun::kTypematicPeriod);
-  });
-}
-
-void RealTimeHost::ScheduleBytes(Nanoseconds when, std::vector<std::uint8_t> bytes) {
-  clock_.At(when, [bytes = std::move(bytes)](machine::Machine& pc) {
-    for (const std::uint8_t code : bytes) pc.keyboard().Enqueue(code);
   });
 }
 

@@ -64,7 +64,6 @@ class RealTimeHost : public machine::Host {
   void HandOver(machine::Nanoseconds when, const tourrun::Action& action);
   void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
   void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
-  void ScheduleBytes(machine::Nanoseconds when, std::vector<std::uint8_t> bytes);
   void WriteEnd(const machine::Vga& vga);
   void Capture();  // publishes the frame due, if it changed
 

@@ -49,11 +49,8 @@ void WebHost::AnswerThePage() {
 }
 
 void WebHost::PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return;
-  clock_.At(when,
-            [codes = std::vector<std::uint8_t>(bytes.begin(), bytes.end())](machine::Machine& m) {
-              for (const std::uint8_t code : codes) m.keyboard().Enqueue(code);
-            });
+  // No bytes, no action: a wait would end at it for nothing.
+  if (!bytes.empty()) clock_.KeyBytesAt(when, {bytes.begin(), bytes.end()});
 }
 
 void WebHost::TakeInput(Nanoseconds taken) {
