@@ -5,8 +5,8 @@
 // high half (cursor keys alone and together, rain on and off, talk, leave, the menu key, the stick,
 // its buttons) and a hold of 2 to 32 frames in its low half (for the stick, its position: the
 // centre is a pause); the events run one after another from the program's start, for at
-// most a few hundred frames. Then Esc is tapped until the
-// walk returns, which it must do within a minute of play, with every block released.
+// most a few hundred frames. Then Esc is tapped every few frames until the walk returns, which it
+// must do within a minute of play, with every block released.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -40,7 +40,9 @@ constexpr std::uint8_t kSlowWalkBit = 0x80;
 constexpr std::uint8_t kDemoWalkingSpeed = 2;
 constexpr std::uint8_t kSlowWalkingSpeed = 1;
 constexpr Nanoseconds kInputWindow = 400 * kFrame;
-constexpr Nanoseconds kLeaveTapGap = 20 * kFrame;
+// Held three frames, a tap is seen by any frame that looks; one gated out by the repeat gate
+// is followed by another within a few frames, not a third of a second later.
+constexpr Nanoseconds kLeaveTapGap = 6 * kFrame;
 constexpr Nanoseconds kLeaveTapHold = 3 * kFrame;
 constexpr Nanoseconds kLongestLeave = 60 * machine::kSecond;
 constexpr std::uint8_t kBreakBit = 0x80;
@@ -151,18 +153,30 @@ Nanoseconds ScheduleEvents(headless::HeadlessHost& host, std::span<const std::ui
   return time;
 }
 
+// Each tap queues the next, so a walk that returns at once leaves no long queue to build
+// and tear down.
+void TapLeaveFrom(headless::HeadlessHost& host, Nanoseconds tap, Nanoseconds last) {
+  if (tap >= last) return;
+  Hold(host, tap, tap + kLeaveTapHold, {kScanEsc});
+  host.At(tap,
+          [&host, tap, last](machine::Machine&) { TapLeaveFrom(host, tap + kLeaveTapGap, last); });
+}
+
 void ScheduleLeaving(headless::HeadlessHost& host, Nanoseconds from) {
-  for (Nanoseconds tap = from; tap < from + kLongestLeave; tap += kLeaveTapGap) {
-    Hold(host, tap, tap + kLeaveTapHold, {kScanEsc});
-  }
+  TapLeaveFrom(host, from, from + kLongestLeave);
   host.At(from + kLongestLeave, [](machine::Machine& pc) { pc.RequestQuit(); });
 }
 
+// The pattern, then the map so far doubled, until it is full.
 std::vector<std::uint8_t> MapFrom(std::span<const std::uint8_t> pattern) {
   std::vector<std::uint8_t> map(kTownMapBytes, 0);
   if (pattern.empty()) return map;
-  for (std::size_t at = 0; at < map.size(); at += pattern.size()) {
-    std::copy_n(pattern.begin(), std::min(pattern.size(), map.size() - at), map.begin() + at);
+  std::size_t filled = std::min(pattern.size(), map.size());
+  std::copy_n(pattern.begin(), filled, map.begin());
+  while (filled < map.size()) {
+    const std::size_t more = std::min(filled, map.size() - filled);
+    std::copy_n(map.begin(), more, map.begin() + static_cast<std::ptrdiff_t>(filled));
+    filled += more;
   }
   return map;
 }
@@ -195,13 +209,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool walkReturned = false;
   const int status = fuzzing::RunPart(
       fuzzing::StartUp::kSteps,
-      [&walkReturned, walkingSpeed] {
+      [&walkReturned, walkingSpeed, stickPlugged] {
         // What the program's own start does before its screens.
         WalkingSpeed = walkingSpeed;
         TalkingSpeed = kTalkingSpeed;
         SetVideoMode(kGraphicsMode);
-        DetectJoystick();
-        if (StickA.Present != 0) {
+        // The stick is looked for once, as at the program's start: with no stick the whole
+        // poll limit runs out, the longest single wait of an input.
+        if (stickPlugged) {
+          DetectJoystick();
+          fuzzing::Require(StickA.Present != 0);
           JoyMinX = JoyMinY = kBoundLow;
           JoyMaxX = JoyMaxY = kBoundHigh;
         } else {

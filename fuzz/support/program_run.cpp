@@ -2,11 +2,15 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/start_up.h"
 #include "platform/machine/machine.h"
@@ -32,6 +36,28 @@ void MakeScratch() {
   std::atexit(RemoveScratch);
 }
 
+// A file as this process last wrote it; one whose bytes and stamp still match is left alone,
+// since most targets lay the same large files before every input.
+struct LaidFile {
+  std::vector<std::uint8_t> bytes;
+  std::filesystem::file_time_type stamp;
+};
+std::map<std::string, LaidFile> laid;
+
+std::filesystem::file_time_type Stamp(const std::filesystem::path& path) {
+  std::error_code missing;
+  const auto stamp = std::filesystem::last_write_time(path, missing);
+  return missing ? std::filesystem::file_time_type::min() : stamp;
+}
+
+// Anything the run may have done to the file (rewritten, removed) changes its stamp.
+bool Unchanged(const std::string& name, const LaidFile& earlier,
+               std::span<const std::uint8_t> bytes) {
+  return std::ranges::equal(earlier.bytes, bytes) &&
+         earlier.stamp != std::filesystem::file_time_type::min() &&
+         Stamp(scratch / name) == earlier.stamp;
+}
+
 // The scratch folder is the working directory only while a part runs: libFuzzer reads its
 // corpus and writes what it finds by paths relative to the folder it was started in.
 class InScratch {
@@ -52,14 +78,25 @@ class InScratch {
 
 void LayDataFiles(std::initializer_list<DataFile> files) {
   MakeScratch();
-  for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-    std::filesystem::remove_all(entry.path());
-  }
+  std::map<std::string, LaidFile> kept;
   for (const DataFile& file : files) {
-    std::ofstream out(scratch / file.name, std::ios::binary);
+    const std::string name(file.name);
+    const auto earlier = laid.find(name);
+    if (earlier != laid.end() && Unchanged(name, earlier->second, file.bytes)) {
+      kept.insert(laid.extract(earlier));
+      continue;
+    }
+    std::filesystem::remove(scratch / name);
+    std::ofstream out(scratch / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.bytes.data()),
               static_cast<std::streamsize>(file.bytes.size()));
+    out.close();
     if (!out) std::abort();
+    kept[name] = {{file.bytes.begin(), file.bytes.end()}, Stamp(scratch / name)};
+  }
+  laid = std::move(kept);
+  for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+    if (!laid.contains(entry.path().filename().string())) std::filesystem::remove_all(entry.path());
   }
 }
 

@@ -52,12 +52,7 @@ bool Machine::Attached() {
   return attached != nullptr;
 }
 
-void Machine::Sync() {
-  const Nanoseconds now = host_.Now();
-  if (now < quietUntil_ && now < host_.NextInputDue() && !(quitRequested_ && !quitTaken_)) {
-    DeliverInterrupts();
-    return;
-  }
+void Machine::Advance(Nanoseconds now) {
   host_.DeliverInput(*this);
   if (pit_.TakeTicks(now) > 0) pic_.Request(kTimerLine);
   const std::int64_t retraces = Vga::RetracesStartedBy(now);
@@ -85,7 +80,7 @@ void Machine::TakeQuit() {
   onQuit_();
 }
 
-void Machine::DeliverInterrupts() {
+void Machine::DeliverRequested() {
   while (interruptsEnabled_ && pic_.AnyRequested()) {
     const std::optional<int> line = pic_.Deliverable();
     if (!line) return;

@@ -77,9 +77,22 @@ class Machine {
   std::uint64_t InterruptsDelivered() const { return delivered_; }
 
  private:
-  // Brings the devices up to the host's time and delivers what is due.
-  void Sync();
-  void DeliverInterrupts();
+  // Brings the devices up to the host's time and delivers what is due. Inline for its quiet
+  // case, which is nearly every port access of a busy loop.
+  void Sync() {
+    const Nanoseconds now = host_.Now();
+    if (now < quietUntil_ && now < host_.NextInputDue() && !(quitRequested_ && !quitTaken_)) {
+      DeliverInterrupts();
+      return;
+    }
+    Advance(now);
+  }
+  void Advance(Nanoseconds now);
+  // Called twice on every port access, where there is almost never anything to deliver.
+  void DeliverInterrupts() {
+    if (interruptsEnabled_ && pic_.AnyRequested()) DeliverRequested();
+  }
+  void DeliverRequested();
   void TakeQuit();
   Nanoseconds NextEvent(Nanoseconds now) const;
   Nanoseconds QuietUntil();

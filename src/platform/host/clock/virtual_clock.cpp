@@ -1,7 +1,6 @@
 #include "platform/host/clock/virtual_clock.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/machine/machine.h"
 
@@ -33,10 +32,6 @@ void VirtualClock::DeliverDue(machine::Machine& machine) {
     action(machine);
   }
   delivering_ = false;
-}
-
-Nanoseconds VirtualClock::NextDue() const {
-  return events_.empty() ? std::numeric_limits<Nanoseconds>::max() : events_.begin()->first.first;
 }
 
 Nanoseconds NextWholeMicrosecond(Nanoseconds time) {

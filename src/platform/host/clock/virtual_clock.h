@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -47,7 +48,10 @@ class VirtualClock {
   // Runs the actions due by Now().
   void DeliverDue(machine::Machine& machine);
   // When the next action is due (the clock's range's end when none is queued).
-  Nanoseconds NextDue() const;
+  // Asked on nearly every port access, so kept where the call can be inlined.
+  Nanoseconds NextDue() const {
+    return events_.empty() ? std::numeric_limits<Nanoseconds>::max() : events_.begin()->first.first;
+  }
   std::size_t Pending() const { return events_.size(); }
 
  private:
