@@ -70,6 +70,14 @@ static int WaitEnd(pid_t child, int milliseconds) {
   return -1;
 }
 
+// The program did not do what was waited for: it is ended, and so is the measurement.
+static int GiveUp(pid_t child, const char* title, const char* what) {
+  fprintf(stderr, "first_picture: %s %s\n", title, what);
+  kill(child, SIGKILL);
+  waitpid(child, NULL, 0);
+  return 1;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: first_picture PROGRAM [ARGUMENT...]\n");
@@ -111,12 +119,7 @@ int main(int argc, char** argv) {
     if (lit > 500) filled = now;
     if (filled < 0) usleep(kPollMicroseconds);
   }
-  if (filled < 0) {
-    fprintf(stderr, "first_picture: %s did not fill its window\n", title);
-    kill(child, SIGKILL);
-    waitpid(child, NULL, 0);
-    return 1;
-  }
+  if (filled < 0) return GiveUp(child, title, "did not fill its window");
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
   printf("first picture %.0f ms\nfilled %.0f ms\nwindow %dx%d\n", firstPicture, filled,
@@ -125,11 +128,6 @@ int main(int argc, char** argv) {
   AskToClose(display, window);
   XCloseDisplay(display);
   const int status = WaitEnd(child, kEndMilliseconds);
-  if (status < 0) {
-    fprintf(stderr, "first_picture: %s did not end when its window was closed\n", title);
-    kill(child, SIGKILL);
-    waitpid(child, NULL, 0);
-    return 1;
-  }
+  if (status < 0) return GiveUp(child, title, "did not end when its window was closed");
   return status;
 }
