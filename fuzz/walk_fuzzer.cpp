@@ -195,12 +195,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> map = MapFrom(pattern);
   // The same for every input, so made once.
   static const std::vector<std::uint8_t> hero = fuzzing::PatternBytes(12 * kPictureBytes);
+  static const std::vector<std::uint8_t> rain =
+      fuzzing::PatternBytes(kRainFrameCount * kPictureBytes);
   static const std::vector<std::uint8_t> tiles = fuzzing::PatternBytes(kTiles * kPictureBytes);
   static const std::vector<std::uint8_t> font = fuzzing::PatternBytes(kFont7x9Layout.FileBytes());
   static const std::vector<std::uint8_t> overlay = fuzzing::PatternBytes(kOverlayBytes);
   static const std::vector<std::uint8_t> textPanel = fuzzing::PatternBytes(kTextPanelBytes);
   fuzzing::LayDataFiles({{"newtown.map", map},
                          {"tavrin.Spr", hero},
+                         {"rain.spr", rain},
                          {"destown.set", tiles},
                          {kFont7x9Layout.fileName, font},
                          {"OverLay.Grd", overlay},
@@ -214,16 +217,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WalkingSpeed = walkingSpeed;
         TalkingSpeed = kTalkingSpeed;
         SetVideoMode(kGraphicsMode);
-        // The stick is looked for once, as at the program's start: with no stick the whole
-        // poll limit runs out, the longest single wait of an input.
-        if (stickPlugged) {
-          DetectJoystick();
-          fuzzing::Require(StickA.Present != 0);
-          JoyMinX = JoyMinY = kBoundLow;
-          JoyMaxX = JoyMaxY = kBoundHigh;
-        } else {
-          CalibrateJoystick();  // without a stick: bounds that a missing stick never passes
-        }
+        // What the stick search at the program's start finds, without the search itself: a
+        // stick that is not there is polled 60,000 times, the longest single wait of an input.
+        // Stick B is never there; bounds matter only for a stick that answers.
+        StickA.Present = stickPlugged ? 1 : 0;
+        StickB.Present = 0;
+        JoyMinX = JoyMinY = kBoundLow;
+        JoyMaxX = JoyMaxY = kBoundHigh;
         SetTimerRate(kFastTimerRate);
         PlayTown();
         walkReturned = true;

@@ -127,10 +127,10 @@ void DrawOverlayFrame() {
               ScreenRow(BackBuffer, kBottomBarTop + y, 0), kFrameBarWidth);
   }
   for (int y = kFrameBarRows; y < kBottomBarTop; ++y) {
-    CopyBytes(Overlay + kLeftBarBase + y * kSideBarWidth, ScreenRow(BackBuffer, y, 0),
-              kSideBarWidth);
-    CopyBytes(Overlay + kRightBarBase + y * kSideBarWidth, ScreenRow(BackBuffer, y, kRightBarLeft),
-              kSideBarWidth);
+    CopyShortRow<kSideBarWidth>(Overlay + kLeftBarBase + y * kSideBarWidth,
+                                ScreenRow(BackBuffer, y, 0));
+    CopyShortRow<kSideBarWidth>(Overlay + kRightBarBase + y * kSideBarWidth,
+                                ScreenRow(BackBuffer, y, kRightBarLeft));
   }
 }
 

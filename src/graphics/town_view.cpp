@@ -76,7 +76,7 @@ void DrawTile(std::int16_t x, std::int16_t y, const std::uint8_t* tile) {
   }
   std::uint8_t* to = BackBuffer + origin;
   for (int row = 0; row < kPictureSide; ++row, to += kScreenWidth, tile += kPictureSide) {
-    CopyBytes(tile, to, kPictureSide);
+    CopyShortRow<kPictureSide>(tile, to);
   }
 }
 

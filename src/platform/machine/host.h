@@ -18,8 +18,13 @@ class Host {
   // The machine's clock.
   virtual Nanoseconds Now() = 0;
 
+  // What the machine needs to know after every port access, asked in one call.
+  struct AccessTimes {
+    Nanoseconds now;
+    Nanoseconds nextInputDue;
+  };
   // A port access takes time on the real machine; a virtual clock charges it here.
-  virtual void ChargePortAccess() {}
+  virtual AccessTimes ChargePortAccess() { return {Now(), NextInputDue()}; }
 
   // Sleep until `deadline`, or less if input arrives first.
   virtual void WaitUntil(Nanoseconds deadline) = 0;

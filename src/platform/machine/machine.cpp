@@ -101,8 +101,7 @@ void Machine::DeliverRequested() {
 }
 
 std::uint8_t Machine::In(std::uint16_t port) {
-  host_.ChargePortAccess();
-  Sync();
+  Sync(host_.ChargePortAccess());
   switch (port) {
     case KeyboardController::kDataPort:
       quietUntil_ = 0;  // a freed output buffer lets the next byte come
@@ -119,8 +118,7 @@ std::uint8_t Machine::In(std::uint16_t port) {
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
-  host_.ChargePortAccess();
-  Sync();
+  Sync(host_.ChargePortAccess());
   if (portWriteLog_ != nullptr) portWriteLog_->push_back({host_.Now(), port, value});
   if (port == kPitChannel0Port || port == kPitControlPort) quietUntil_ = 0;  // the next tick moves
   switch (port) {

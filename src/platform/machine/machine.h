@@ -79,13 +79,14 @@ class Machine {
  private:
   // Brings the devices up to the host's time and delivers what is due. Inline for its quiet
   // case, which is nearly every port access of a busy loop.
-  void Sync() {
-    const Nanoseconds now = host_.Now();
-    if (now < quietUntil_ && now < host_.NextInputDue() && !(quitRequested_ && !quitTaken_)) {
+  void Sync() { Sync({host_.Now(), host_.NextInputDue()}); }
+  void Sync(Host::AccessTimes times) {
+    if (times.now < quietUntil_ && times.now < times.nextInputDue &&
+        !(quitRequested_ && !quitTaken_)) {
       DeliverInterrupts();
       return;
     }
-    Advance(now);
+    Advance(times.now);
   }
   void Advance(Nanoseconds now);
   // Called twice on every port access, where there is almost never anything to deliver.

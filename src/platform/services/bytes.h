@@ -14,4 +14,22 @@ inline void FillBytes(void* to, std::size_t n, std::uint8_t value) {
   std::memset(to, value, n);
 }
 
+// A short row of a picture, copied as whole words: each a plain load and store, where a copy
+// of a length over eight bytes is a library call (and, under the sanitizers, a slow one).
+template <std::size_t N>
+inline void CopyShortRow(const std::uint8_t* from, std::uint8_t* to) {
+  static_assert(N <= 64, "a long row is a block: CopyBytes");
+  std::size_t i = 0;
+  for (; i + 8 <= N; i += 8) std::memcpy(to + i, from + i, 8);
+  if constexpr (N % 8 >= 4) {
+    std::memcpy(to + i, from + i, 4);
+    i += 4;
+  }
+  if constexpr (N % 4 >= 2) {
+    std::memcpy(to + i, from + i, 2);
+    i += 2;
+  }
+  if constexpr (N % 2 == 1) to[i] = from[i];
+}
+
 }  // namespace tour

@@ -36,7 +36,10 @@ class HeadlessHost : public machine::Host {
   std::size_t PendingEvents() const { return clock_.Pending(); }
 
   Nanoseconds Now() override { return clock_.Now(); }
-  void ChargePortAccess() override { clock_.ChargePortAccess(); }
+  AccessTimes ChargePortAccess() override {
+    clock_.ChargePortAccess();
+    return {clock_.Now(), clock_.NextDue()};
+  }
   void WaitUntil(Nanoseconds deadline) override { clock_.WaitUntil(deadline); }
   void DeliverInput(machine::Machine& machine) override { clock_.DeliverDue(machine); }
   Nanoseconds NextInputDue() override { return clock_.NextDue(); }

@@ -44,9 +44,10 @@ void RealTimeHost::Play(std::span<const tourrun::Command> script) {
   }
 }
 
-void RealTimeHost::ChargePortAccess() {
+machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {
   clock_.ChargePortAccess();
   if (clock_.Now() >= nextPoll_) Poll();
+  return {clock_.Now(), clock_.NextDue()};
 }
 
 // Input just taken is handed over at once, however far ahead of the wall the machine is: it

@@ -42,7 +42,7 @@ class RealTimeHost : public machine::Host {
   void Play(std::span<const tourrun::Command> script);
 
   machine::Nanoseconds Now() override { return clock_.Now(); }
-  void ChargePortAccess() override;
+  AccessTimes ChargePortAccess() override;
   void WaitUntil(machine::Nanoseconds deadline) override;
   void DeliverInput(machine::Machine& machine) override { clock_.DeliverDue(machine); }
   machine::Nanoseconds NextInputDue() override { return clock_.NextDue(); }

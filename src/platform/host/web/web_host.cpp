@@ -24,12 +24,14 @@ void WebHost::WaitUntil(Nanoseconds deadline) {
 
 // A program that does not wait (it polls a port) still keeps to the wall clock, sees keys, and
 // lets the page answer.
-void WebHost::ChargePortAccess() {
+machine::Host::AccessTimes WebHost::ChargePortAccess() {
   clock_.ChargePortAccess();
-  if (clock_.Now() < nextPoll_) return;
-  nextPoll_ = clock_.Now() + kInputPoll;
-  Pace(clock_.Now());
-  AnswerThePage();
+  if (clock_.Now() >= nextPoll_) {
+    nextPoll_ = clock_.Now() + kInputPoll;
+    Pace(clock_.Now());
+    AnswerThePage();
+  }
+  return {clock_.Now(), clock_.NextDue()};
 }
 
 void WebHost::Pace(Nanoseconds deadline) {

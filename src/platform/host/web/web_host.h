@@ -60,7 +60,7 @@ class WebHost : public machine::Host {
   explicit WebHost(Page& page);
 
   Nanoseconds Now() override { return clock_.Now(); }
-  void ChargePortAccess() override;
+  AccessTimes ChargePortAccess() override;
   void WaitUntil(Nanoseconds deadline) override;
   void DeliverInput(machine::Machine& machine) override;
   Nanoseconds NextInputDue() override;
