@@ -15,8 +15,46 @@ struct Block {
   std::size_t size;
 };
 
+// The ledger's entries go back to a free list of their own rather than to the heap: a walk
+// takes and gives back hundreds of blocks, and each entry would otherwise cost a heap call
+// both ways.
+template <typename T>
+class RecycledEntries {
+ public:
+  using value_type = T;
+  RecycledEntries() = default;
+  template <typename U>
+  RecycledEntries(const RecycledEntries<U>& /*other*/) {}
+
+  T* allocate(std::size_t n) {
+    if (n != 1 || spare == nullptr) return static_cast<T*>(::operator new(n * sizeof(T)));
+    Spare* entry = spare;
+    spare = entry->next;
+    entry->~Spare();
+    return reinterpret_cast<T*>(entry);
+  }
+  void deallocate(T* entry, std::size_t n) {
+    if (n != 1) {
+      ::operator delete(entry);
+      return;
+    }
+    spare = new (entry) Spare{spare};
+  }
+  friend bool operator==(const RecycledEntries&, const RecycledEntries&) { return true; }
+
+ private:
+  struct Spare {
+    Spare* next;
+  };
+  static_assert(sizeof(T) >= sizeof(Spare) && alignof(T) >= alignof(Spare));
+  static inline Spare* spare = nullptr;
+};
+
+using LedgerEntries =
+    std::map<const void*, Block, std::less<>, RecycledEntries<std::pair<const void* const, Block>>>;
+
 struct Heap {
-  std::map<const void*, Block> blocks;
+  LedgerEntries blocks;
   std::size_t liveBytes = 0;
   std::size_t peakBytes = 0;
   std::size_t blocksLeftAtEnd = 0;
