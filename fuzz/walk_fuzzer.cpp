@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/screen_sequence.h"
@@ -75,32 +76,39 @@ enum class Action : std::uint8_t {
   kCancelButton,
 };
 
-std::vector<std::uint8_t> KeysOf(Action action) {
+// The keys of an action: at most two, held in the action that presses them, which then fits
+// in the clock's queue without an allocation of its own.
+struct Keys {
+  std::array<std::uint8_t, 2> codes{};
+  std::uint8_t count = 0;
+};
+
+Keys KeysOf(Action action) {
   switch (action) {
     case Action::kLeft:
-      return {kScanLeft};
+      return {{kScanLeft}, 1};
     case Action::kRight:
-      return {kScanRight};
+      return {{kScanRight}, 1};
     case Action::kUp:
-      return {kScanUp};
+      return {{kScanUp}, 1};
     case Action::kDown:
-      return {kScanDown};
+      return {{kScanDown}, 1};
     case Action::kLeftUp:
-      return {kScanLeft, kScanUp};
+      return {{kScanLeft, kScanUp}, 2};
     case Action::kRightDown:
-      return {kScanRight, kScanDown};
+      return {{kScanRight, kScanDown}, 2};
     case Action::kRainOn:
-      return {kScanR};
+      return {{kScanR}, 1};
     case Action::kRainOff:
-      return {kScanT};
+      return {{kScanT}, 1};
     case Action::kRainOnOff:
-      return {kScanR, kScanT};
+      return {{kScanR, kScanT}, 2};
     case Action::kTalk:
-      return {kScanEnter};
+      return {{kScanEnter}, 1};
     case Action::kLeave:
-      return {kScanEsc};
+      return {{kScanEsc}, 1};
     case Action::kMenu:
-      return {kScanKeypadStar};
+      return {{kScanKeypadStar}, 1};
     default:
       return {};
   }
@@ -119,12 +127,15 @@ int ButtonOf(Action action) {
   }
 }
 
-void Hold(headless::HeadlessHost& host, Nanoseconds from, Nanoseconds until,
-          const std::vector<std::uint8_t>& keys) {
-  std::vector<std::uint8_t> breaks;
-  for (const std::uint8_t key : keys) breaks.push_back(key | kBreakBit);
-  host.KeyBytes(from, keys);
-  host.KeyBytes(until, breaks);
+void Send(machine::Machine& pc, Keys keys, std::uint8_t breakBit) {
+  for (std::uint8_t k = 0; k < keys.count; ++k) {
+    pc.keyboard().Enqueue(static_cast<std::uint8_t>(keys.codes[k] | breakBit));
+  }
+}
+
+void Hold(headless::HeadlessHost& host, Nanoseconds from, Nanoseconds until, Keys keys) {
+  host.At(from, [keys](machine::Machine& pc) { Send(pc, keys, 0); });
+  host.At(until, [keys](machine::Machine& pc) { Send(pc, keys, kBreakBit); });
 }
 
 // Schedules the events; returns when the last one ends.
@@ -155,16 +166,21 @@ Nanoseconds ScheduleEvents(headless::HeadlessHost& host, std::span<const std::ui
 
 // Each tap queues the next, so a walk that returns at once leaves no long queue to build
 // and tear down.
-void TapLeaveFrom(headless::HeadlessHost& host, Nanoseconds tap, Nanoseconds last) {
-  if (tap >= last) return;
-  Hold(host, tap, tap + kLeaveTapHold, {kScanEsc});
-  host.At(tap,
-          [&host, tap, last](machine::Machine&) { TapLeaveFrom(host, tap + kLeaveTapGap, last); });
+struct Leaving {
+  headless::HeadlessHost& host;
+  Nanoseconds last;
+};
+
+void TapLeaveFrom(const Leaving& leaving, Nanoseconds tap) {
+  if (tap >= leaving.last) return;
+  Hold(leaving.host, tap, tap + kLeaveTapHold, KeysOf(Action::kLeave));
+  leaving.host.At(
+      tap, [&leaving, tap](machine::Machine&) { TapLeaveFrom(leaving, tap + kLeaveTapGap); });
 }
 
-void ScheduleLeaving(headless::HeadlessHost& host, Nanoseconds from) {
-  TapLeaveFrom(host, from, from + kLongestLeave);
-  host.At(from + kLongestLeave, [](machine::Machine& pc) { pc.RequestQuit(); });
+void ScheduleLeaving(const Leaving& leaving, Nanoseconds from) {
+  TapLeaveFrom(leaving, from);
+  leaving.host.At(leaving.last, [](machine::Machine& pc) { pc.RequestQuit(); });
 }
 
 // The pattern, then the map so far doubled, until it is full.
@@ -210,6 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          {"PopTxtBk.Grd", textPanel}});
 
   bool walkReturned = false;
+  std::optional<Leaving> leaving;  // lives as long as the run that taps from it
   const int status = fuzzing::RunPart(
       fuzzing::StartUp::kSteps,
       [&walkReturned, walkingSpeed, stickPlugged] {
@@ -230,13 +247,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The rain outlives a game on purpose; it is the one thing left to release.
         if (RainOn != 0) StopRain();
       },
-      [events, stickPlugged](headless::HeadlessHost& host) {
+      [events, stickPlugged, &leaving](headless::HeadlessHost& host) {
         if (stickPlugged) {
           host.At(0, [](machine::Machine& pc) {
             pc.gamePort().Plug(machine::Stick::A, kStickCentre, kStickCentre);
           });
         }
-        ScheduleLeaving(host, ScheduleEvents(host, events));
+        const Nanoseconds from = ScheduleEvents(host, events);
+        leaving.emplace(Leaving{host, from + kLongestLeave});
+        ScheduleLeaving(*leaving, from);
       });
   fuzzing::Require(status == 0 && walkReturned);
   return 0;

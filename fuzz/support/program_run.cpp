@@ -1,15 +1,17 @@
 #include "support/program_run.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>  // mkdtemp
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/start_up.h"
@@ -21,7 +23,10 @@ namespace tour::fuzzing {
 
 namespace {
 
-std::filesystem::path scratch;
+// The scratch folder and what this process laid in it, with plain system calls and buffers
+// kept from one input to the next: libraries' paths and listings would cost a few hundred
+// heap calls an input, each a slow one under the sanitizers.
+std::string scratch;
 
 void RemoveScratch() {
   std::error_code ignored;
@@ -36,68 +41,111 @@ void MakeScratch() {
   std::atexit(RemoveScratch);
 }
 
+// Anything a run may do to a file (rewrite, remove, replace) changes one of these.
+struct Stamp {
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec written{};
+  bool operator==(const Stamp& other) const {
+    return inode == other.inode && size == other.size && written.tv_sec == other.written.tv_sec &&
+           written.tv_nsec == other.written.tv_nsec;
+  }
+};
+
+Stamp StampOf(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return Stamp{};
+  return Stamp{status.st_ino, status.st_size, status.st_mtim};
+}
+
 // A file as this process last wrote it; one whose bytes and stamp still match is left alone,
 // since most targets lay the same large files before every input.
 struct LaidFile {
+  std::string name;
+  std::string path;
   std::vector<std::uint8_t> bytes;
-  std::filesystem::file_time_type stamp;
+  Stamp stamp;
+  bool wanted = false;
 };
-std::map<std::string, LaidFile> laid;
+std::vector<LaidFile> laid;
 
-std::filesystem::file_time_type Stamp(const std::filesystem::path& path) {
-  std::error_code missing;
-  const auto stamp = std::filesystem::last_write_time(path, missing);
-  return missing ? std::filesystem::file_time_type::min() : stamp;
+void Write(LaidFile& file, std::span<const std::uint8_t> bytes) {
+  std::error_code ignored;
+  std::filesystem::remove_all(file.path, ignored);  // whatever the run left under the name
+  const int descriptor = open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (descriptor < 0) std::abort();
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) std::abort();
+    written += static_cast<std::size_t>(n);
+  }
+  if (close(descriptor) != 0) std::abort();
+  file.bytes.assign(bytes.begin(), bytes.end());
+  file.stamp = StampOf(file.path);
 }
 
-// Anything the run may have done to the file (rewritten, removed) changes its stamp.
-bool Unchanged(const std::string& name, const LaidFile& earlier,
-               std::span<const std::uint8_t> bytes) {
-  return std::ranges::equal(earlier.bytes, bytes) &&
-         earlier.stamp != std::filesystem::file_time_type::min() &&
-         Stamp(scratch / name) == earlier.stamp;
+LaidFile& Entry(std::string_view name) {
+  const auto found =
+      std::find_if(laid.begin(), laid.end(), [name](const LaidFile& f) { return f.name == name; });
+  if (found != laid.end()) return *found;
+  LaidFile& entry = laid.emplace_back();
+  entry.name = name;
+  entry.path = scratch + "/" + entry.name;
+  return entry;
+}
+
+bool IsLaid(const char* name) {
+  return std::any_of(laid.begin(), laid.end(),
+                     [name](const LaidFile& f) { return f.name == name; });
+}
+
+// What a run left in the folder besides the laid files goes.
+void RemoveStrays() {
+  DIR* folder = opendir(scratch.c_str());
+  if (folder == nullptr) std::abort();
+  std::vector<std::string> strays;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (!IsLaid(entry->d_name)) strays.push_back(scratch + "/" + entry->d_name);
+  }
+  closedir(folder);
+  for (const std::string& stray : strays) std::filesystem::remove_all(stray);
 }
 
 // The scratch folder is the working directory only while a part runs: libFuzzer reads its
 // corpus and writes what it finds by paths relative to the folder it was started in.
 class InScratch {
  public:
-  InScratch() : previous_(std::filesystem::current_path()) {
+  InScratch() : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     MakeScratch();
-    std::filesystem::current_path(scratch);
+    if (previous_ < 0 || chdir(scratch.c_str()) != 0) std::abort();
   }
-  ~InScratch() { std::filesystem::current_path(previous_); }
+  ~InScratch() {
+    if (fchdir(previous_) != 0) std::abort();
+    close(previous_);
+  }
   InScratch(const InScratch&) = delete;
   InScratch& operator=(const InScratch&) = delete;
 
  private:
-  std::filesystem::path previous_;
+  int previous_;
 };
 
 }  // namespace
 
 void LayDataFiles(std::initializer_list<DataFile> files) {
   MakeScratch();
-  std::map<std::string, LaidFile> kept;
+  for (LaidFile& file : laid) file.wanted = false;
   for (const DataFile& file : files) {
-    const std::string name(file.name);
-    const auto earlier = laid.find(name);
-    if (earlier != laid.end() && Unchanged(name, earlier->second, file.bytes)) {
-      kept.insert(laid.extract(earlier));
-      continue;
-    }
-    std::filesystem::remove(scratch / name);
-    std::ofstream out(scratch / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.bytes.data()),
-              static_cast<std::streamsize>(file.bytes.size()));
-    out.close();
-    if (!out) std::abort();
-    kept[name] = {{file.bytes.begin(), file.bytes.end()}, Stamp(scratch / name)};
+    LaidFile& entry = Entry(file.name);
+    entry.wanted = true;
+    const bool unchanged = entry.stamp.size >= 0 && std::ranges::equal(entry.bytes, file.bytes) &&
+                           StampOf(entry.path) == entry.stamp;
+    if (!unchanged) Write(entry, file.bytes);
   }
-  laid = std::move(kept);
-  for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-    if (!laid.contains(entry.path().filename().string())) std::filesystem::remove_all(entry.path());
-  }
+  std::erase_if(laid, [](const LaidFile& file) { return !file.wanted; });
+  RemoveStrays();
 }
 
 int RunPart(StartUp startUp, const std::function<void()>& part,
