@@ -21,8 +21,6 @@ constexpr Nanoseconds DotsToTime(std::int64_t dots) {
   return MulDiv(dots, kDotNumerator, kDotDenominator);
 }
 
-constexpr std::uint8_t kSixBits = 0x3F;
-
 }  // namespace
 
 Vga::Vga() {
@@ -104,19 +102,6 @@ std::uint8_t Vga::ReadDacData() {
     ++readIndex_;
   }
   return value;
-}
-
-// The DAC keeps the low six bits of each component and takes the entry after its blue.
-void Vga::WriteDacData(std::uint8_t value) {
-  const std::uint8_t component = value & kSixBits;
-  if (writeComponent_ == 0) pendingWrite_.red = component;
-  if (writeComponent_ == 1) pendingWrite_.green = component;
-  if (writeComponent_ == 2) pendingWrite_.blue = component;
-  if (++writeComponent_ == 3) {
-    dac_[writeIndex_] = pendingWrite_;
-    writeComponent_ = 0;
-    ++writeIndex_;
-  }
 }
 
 void Vga::ClearText() {

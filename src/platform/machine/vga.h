@@ -26,6 +26,7 @@ class Vga {
 
   static constexpr std::uint8_t kGraphicsMode = 0x13;
   static constexpr std::uint8_t kTextMode = 0x03;
+  static constexpr std::uint8_t kSixBits = 0x3F;  // what a DAC register keeps of a component
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 200;
   static constexpr int kVisibleBytes = kWidth * kHeight;
@@ -75,7 +76,19 @@ class Vga {
   void WriteDacReadIndex(std::uint8_t index);
   void WriteDacWriteIndex(std::uint8_t index);
   std::uint8_t ReadDacData();
-  void WriteDacData(std::uint8_t value);
+  // The DAC keeps the low six bits of each component and takes the entry after its blue.
+  // Inline: a fade writes it a thousand times a frame.
+  void WriteDacData(std::uint8_t value) {
+    const std::uint8_t component = value & kSixBits;
+    if (writeComponent_ == 0) pendingWrite_.red = component;
+    if (writeComponent_ == 1) pendingWrite_.green = component;
+    if (writeComponent_ == 2) pendingWrite_.blue = component;
+    if (++writeComponent_ == 3) {
+      dac_[writeIndex_] = pendingWrite_;
+      writeComponent_ = 0;
+      ++writeIndex_;
+    }
+  }
 
   // Teletype: a character at the cursor, CR and LF move it, the screen scrolls at the bottom.
   // In mode 13h the character is drawn into the window; in any other mode it goes to the text
