@@ -85,19 +85,18 @@ void Write(LaidFile& file, std::span<const std::uint8_t> bytes) {
   file.stamp = StampOf(file.path);
 }
 
-LaidFile& Entry(std::string_view name) {
+LaidFile* Laid(std::string_view name) {
   const auto found =
       std::find_if(laid.begin(), laid.end(), [name](const LaidFile& f) { return f.name == name; });
-  if (found != laid.end()) return *found;
+  return found == laid.end() ? nullptr : &*found;
+}
+
+LaidFile& Entry(std::string_view name) {
+  if (LaidFile* found = Laid(name)) return *found;
   LaidFile& entry = laid.emplace_back();
   entry.name = name;
   entry.path = scratch + "/" + entry.name;
   return entry;
-}
-
-bool IsLaid(const char* name) {
-  return std::any_of(laid.begin(), laid.end(),
-                     [name](const LaidFile& f) { return f.name == name; });
 }
 
 // What a run left in the folder besides the laid files goes.
@@ -107,7 +106,7 @@ void RemoveStrays() {
   std::vector<std::string> strays;
   while (const dirent* entry = readdir(folder)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (!IsLaid(entry->d_name)) strays.push_back(scratch + "/" + entry->d_name);
+    if (Laid(entry->d_name) == nullptr) strays.push_back(scratch + "/" + entry->d_name);
   }
   closedir(folder);
   for (const std::string& stray : strays) std::filesystem::remove_all(stray);
