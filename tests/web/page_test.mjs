@@ -154,7 +154,7 @@ const evaluate = async (expression) =>
 
 async function readCanvas() {
   const text = await evaluate(`(() => {
-    const c = document.getElementById("screen");
+    const c = document.getElementById("picture");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let s = "";
     for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
@@ -289,7 +289,7 @@ for (let i = 0; i < 6 && ended === undefined; ++i) {
 await sleep(100);
 await shot("ended");
 const farewell = await evaluate(`[document.getElementById("farewell").textContent,
-  document.getElementById("ended").hidden, document.getElementById("screen").width]`);
+  document.getElementById("ended").hidden, document.getElementById("picture").width]`);
 check(ended === 0 && farewell[0] === "That was fun!" && !farewell[1],
       `Esc twice ends the program, the page says "${farewell[0]}" (status ${ended})`);
 check(farewell[2] === 640, "the text screen is left on the canvas, drawn with the 8x16 font");
