@@ -43,10 +43,9 @@ TEST_F(HeadlessHostTest, EventsDueTogetherRunInTheOrderScheduled) {
 // waiting then or touching ports, and the program's times stay as they are without it.
 TEST(HeadlessHostLooks, ALookEndsNoWaitAndCostsNoTime) {
   // Inside a wait, on a port access and at retrace moments.
-  const std::vector<Nanoseconds> moments = {5 * kMillisecond, 13 * kMillisecond + 1000,
-                                            machine::Vga::RetraceStart(1),
-                                            machine::Vga::RetraceEnd(1),
-                                            machine::Vga::RetraceEnd(2) + 2000};
+  const std::vector<Nanoseconds> moments = {
+      5 * kMillisecond, 13 * kMillisecond + 1000, machine::Vga::RetraceStart(1),
+      machine::Vga::RetraceEnd(1), machine::Vga::RetraceEnd(2) + 2000};
   struct Drawn {
     Nanoseconds time;
     int value;

@@ -23,7 +23,8 @@ void VirtualClock::LookUntil(Nanoseconds time) {
     looks_.erase(looks_.begin());
     look();
   }
-  nextLook_ = looks_.empty() ? std::numeric_limits<Nanoseconds>::max() : looks_.begin()->first.first;
+  nextLook_ =
+      looks_.empty() ? std::numeric_limits<Nanoseconds>::max() : looks_.begin()->first.first;
 }
 
 VirtualClock::Ticket VirtualClock::At(Nanoseconds when, Action action) {
