@@ -335,7 +335,7 @@ EndState Expected(int status, int mode, int blocks, int bytes, int files = 0) {
 TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
   constexpr int kTextMode = 3, kGraphicsMode = 19;
   const std::string toTheWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
-  const std::vector<EndCase> cases = {
+  std::vector<EndCase> cases = {
       {"Quit",
        std::string(kToTheMainMenu) + "tap Esc\nwait 2 s\n",
        {},
@@ -383,6 +383,21 @@ TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
                 kOverlay + kTextPanel + kHeroPictures * kPicture + kMap + kTiles * kPicture +
                     kFont7x9 + kMenuItemTable + kMessageBlock + kDoorTable)},
   };
+  // A slot-menu picture shorter than its record leaves its read's 100 pending, and the next
+  // picture's load takes that as its own open's result and skips the picture: whatever it
+  // opened is closed all the same, visit after visit.
+  std::string slotMenuVisits(kToTheMainMenu);
+  for (int i = 0; i < 3; ++i) slotMenuVisits += "tap Enter\nwait 1500 ms\ntap Esc\nwait 1500 ms\n";
+  slotMenuVisits += "tap Esc\nwait 2 s\n";
+  for (const char* picture : {"grid.Btm", "wrpbk2.Btm"}) {
+    cases.push_back({std::string("ShortSlotMenuPicture ") + picture,
+                     slotMenuVisits,
+                     {},
+                     picture,
+                     1000,
+                     "That was fun!",
+                     Expected(0, kTextMode, 0, 0)});
+  }
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
