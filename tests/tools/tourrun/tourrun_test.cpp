@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -247,6 +252,44 @@ TEST(Tourrun, ASnapshotThatCannotBeWrittenLeavesNoFileBehind) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("start.scr"), std::string::npos) << outcome.err;
   EXPECT_TRUE(std::filesystem::is_empty("shots"));
+}
+
+// An end state that cannot be written says why.
+TEST(Tourrun, AnEndStateThatCannotBeWrittenIsStatusOneWithItsReason) {
+  ScratchDirectory directory;
+  const Outcome outcome = RunTourrun({"--script", "-", "--end-state", "/dev/full"}, "quit\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "tourrun: cannot write end state '/dev/full': No space left on device\n");
+}
+
+// Whatever stands where a data file should be and is no file (a folder, a pipe, a socket, a
+// link that leads round in a loop) is refused as not a file: 005, never "not found".
+TEST(Tourrun, ADataFileThatIsNoFileIsAccessDenied) {
+  const std::vector<std::pair<std::string, std::function<void()>>> kinds = {
+      {"folder", [] { std::filesystem::create_directory("CL7X8.Fnt"); }},
+      {"pipe", [] { ASSERT_EQ(mkfifo("CL7X8.Fnt", 0644), 0); }},
+      {"socket",
+       [] {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "CL7X8.Fnt");
+         ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         close(s);
+       }},
+      {"link loop",
+       [] {
+         std::filesystem::create_symlink("loop.Fnt", "CL7X8.Fnt");
+         std::filesystem::create_symlink("CL7X8.Fnt", "loop.Fnt");
+       }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    ScratchDirectory directory;
+    make();
+    const Outcome outcome = RunTourrun({"--script", "-"}, "wait 10 s\n");
+    EXPECT_EQ(outcome.status, 5) << kind;
+    EXPECT_EQ(Lines(outcome.out).back(), "Runtime error 005 at LoadFont7x8 (CL7X8.Fnt).") << kind;
+  }
 }
 
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
