@@ -132,12 +132,12 @@ void RealTimeHost::WriteEnd(const machine::Vga& vga) {
 
 void RealTimeHost::FrameStarted(const machine::Machine& machine) {
   Capture();
-  retraceFrames_.Due(machine.vga());
+  retraceFrames_.Due(machine.vga(), clock_.Now());
 }
 
 void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
-  retraceFrames_.Due(machine.vga());
-  Capture();
+  retraceFrames_.Due(machine.vga(), clock_.Now());
+  if (const frames::Frame* frame = retraceFrames_.TakeNow()) frames_.Publish(*frame);
   if (session_ == nullptr) return;
   if (!endWritten_) {
     // The program ended by itself: the end is its last picture, after every moment it saw.
@@ -151,7 +151,7 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
 }
 
 void RealTimeHost::Capture() {
-  if (const frames::Frame* frame = retraceFrames_.Take()) frames_.Publish(*frame);
+  if (const frames::Frame* frame = retraceFrames_.Take(clock_.Now())) frames_.Publish(*frame);
 }
 
 void RealTimeHost::ConsoleText(char c) {
