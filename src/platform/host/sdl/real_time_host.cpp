@@ -37,8 +37,9 @@ void RealTimeHost::Play(std::span<const tourrun::Command> script) {
                            [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
                              clock_.At(when, std::move(action));
                            });
-  // Snapshots are tourrun's to write; here they are moments like any other command's.
+  // Snapshots are tourrun's to write, and only look there: they are no moments here either.
   for (const tourrun::Command& command : script) {
+    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
     clock_.At(command.time,
               [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
   }
