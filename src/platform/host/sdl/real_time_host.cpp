@@ -126,8 +126,9 @@ void RealTimeHost::ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, Nanosec
 }
 
 void RealTimeHost::WriteEnd(const machine::Vga& vga) {
-  const std::string error = tourrun::WriteSnapshot(session_->Folder(), "end", vga);
-  if (!error.empty()) std::fprintf(stderr, "recording: %s\n", error.c_str());
+  if (std::string error = tourrun::WriteSnapshot(session_->Folder(), "end", vga); !error.empty()) {
+    session_->NoteFailure(std::move(error));
+  }
 }
 
 void RealTimeHost::FrameStarted(const machine::Machine& machine) {
