@@ -92,9 +92,21 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
   return presenter;
 }
 
-std::string ForcedRenderDriver() {
+// The renderer the player named with SDL_RENDER_DRIVER, when SDL has one of that name; a name
+// SDL does not know it passes over without a word, so the line says so.
+RendererFacts PlayersRenderDriver() {
+  RendererFacts facts;
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-  return driver != nullptr ? driver : "";
+  if (driver == nullptr || *driver == '\0') return facts;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, driver) == 0) {
+      facts.forcedDriver = driver;
+      return facts;
+    }
+  }
+  facts.unknownDriver = driver;
+  return facts;
 }
 
 // SDL falls back on its offscreen and dummy drivers when it finds no display, and a player
@@ -364,8 +376,7 @@ int RunInWindow(const WindowedProgram& program) {
 
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
-  RendererFacts forced;
-  forced.forcedDriver = ForcedRenderDriver();
+  const RendererFacts forced = PlayersRenderDriver();
   std::optional<RendererProbe> probe;
   if (forced.forcedDriver.empty()) probe.emplace(StartVideo);
   SdlLibrary sdl(SDL_INIT_EVENTS);
@@ -406,7 +417,8 @@ int RunInWindow(const WindowedProgram& program) {
   Session session(program, window.get(), std::move(presenter), frameEvent);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
-    if (const std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+    if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+      facts->unknownDriver = forced.unknownDriver;
       session.RendererFound(*facts);
     }
   };
