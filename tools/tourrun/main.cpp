@@ -67,9 +67,13 @@ std::FILE* OpenEndState(const std::filesystem::path& path) {
 }
 
 bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  errno = 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  const int writeError = errno;
   if (std::fclose(file) == 0 && written) return true;
-  std::cerr << "tourrun: cannot write end state '" << path.string() << "'\n";
+  std::cerr << "tourrun: cannot write end state '" << path.string()
+            << "': " << std::strerror(written ? errno : writeError) << '\n';
   return false;
 }
 
