@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -90,6 +91,14 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
   }
   if (presenter != nullptr) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
   return presenter;
+}
+
+// An empty driver name (what `export SDL_VIDEODRIVER=$UNSET` leaves) names no driver; SDL
+// would take it over its own choice, and without a display end on a driver no one can see.
+void ForgetEmptyDriverNames() {
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') unsetenv(name);
+  }
 }
 
 std::string ForcedRenderDriver() {
@@ -362,6 +371,7 @@ int RunInWindow(const WindowedProgram& program) {
     return kBadInputStatus;
   }
 
+  ForgetEmptyDriverNames();
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
   RendererFacts forced;
