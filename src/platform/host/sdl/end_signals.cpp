@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 
 namespace sdlhost {
 
@@ -31,6 +32,11 @@ void EndAtOnce(int) {
   _exit(endStatus);
 }
 
+// Xlib ends the process with exit(1) when the display goes away; the report's status stands.
+void EndWithReportStatus() {
+  _exit(endStatus);
+}
+
 // In a process forked from here: it dies with its parent, and the signals end it as they
 // would any program.
 void ChildEndsWithParent() {
@@ -47,9 +53,11 @@ void HangUpAsTerminate() {
 
 void EndOnSignalWithStatus(int status) {
   static bool forksWatched = false;
+  static bool exitWatched = false;
   endStatus = status;
   boxParent = getpid();
   if (!forksWatched) forksWatched = pthread_atfork(nullptr, nullptr, ChildEndsWithParent) == 0;
+  if (!exitWatched) exitWatched = std::atexit(EndWithReportStatus) == 0;
   for (const int signal : kEndingSignals) Install(signal, EndAtOnce);
 }
 

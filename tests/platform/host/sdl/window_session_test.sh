@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
 # into it reach the program, and each way of ending it ends with status 0. After a fatal error,
-# with standard output not a terminal, the report's message box is up: each ending signal
-# ends the program with the report's status, and no process of it is left. A session recorded
+# with standard output not a terminal, the report's message box is up: each ending signal, and
+# the display lost, end the program with the report's status, and no process of it is left. A session recorded
 # with --record replays in tourrun to the same end picture, console and status, and plays back
 # in the window with --play to the same end; one that cannot be written whole (no room, its
 # folder removed) is said once with its reason and ends with status 1, its lines whole.
@@ -21,7 +21,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup recorded record_full record_gone; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -131,7 +131,13 @@ case $how in
     [ -n "$kids" ] || fail "$how: no message box process"
     sleep 0.5
     signal=${how#fatal_}
-    kill -"${signal^^}" $pid
+    if [ "$signal" = lost ]; then
+      # The display goes away under the box: xvfb-run's own X server ends.
+      server="$(pgrep -P "$(ps -o ppid= $$ | tr -d ' ')" Xvfb)"
+      [ -n "$server" ] && kill -TERM "$server"
+    else
+      kill -"${signal^^}" $pid
+    fi
     wait_end $pid
     rm -r "$empty"
     [ "$status" = 100 ] || fail "$how: status $status"
@@ -215,7 +221,7 @@ case $how in
 esac
 
 for f in "$out"/*.err; do
-  grep -v -e "screenshot" -e "presenting through" -e "recording: cannot write" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
+  grep -v -e "screenshot" -e "presenting through" -e "recording: cannot write" -e "^X connection" -e "^XIO: " -e " requests (" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
 done
 [ "$failures" = 0 ] && echo "$TOUR_SESSION_CASE passed"
 exit $((failures > 0))
