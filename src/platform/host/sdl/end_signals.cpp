@@ -15,6 +15,7 @@ namespace {
 constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t endStatus = 0;
+volatile std::sig_atomic_t exitKeepsStatus = 0;
 pid_t boxParent = 0;
 
 void Install(int signal, void (*handler)(int)) {
@@ -34,7 +35,7 @@ void EndAtOnce(int) {
 
 // Xlib ends the process with exit(1) when the display goes away; the report's status stands.
 void EndWithReportStatus() {
-  _exit(endStatus);
+  if (exitKeepsStatus != 0) _exit(endStatus);
 }
 
 // In a process forked from here: it dies with its parent, and the signals end it as they
@@ -58,7 +59,12 @@ void EndOnSignalWithStatus(int status) {
   boxParent = getpid();
   if (!forksWatched) forksWatched = pthread_atfork(nullptr, nullptr, ChildEndsWithParent) == 0;
   if (!exitWatched) exitWatched = std::atexit(EndWithReportStatus) == 0;
+  exitKeepsStatus = 1;
   for (const int signal : kEndingSignals) Install(signal, EndAtOnce);
+}
+
+EndStatusScope::~EndStatusScope() {
+  exitKeepsStatus = 0;
 }
 
 }  // namespace sdlhost
