@@ -189,6 +189,8 @@ class Session {
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  ScreenshotWriter shots_{program_.name};
+  int nextShot_ = 0;  // the lowest screenshot number not yet given to a shot
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -272,18 +274,22 @@ void Session::ToggleFullscreen() {
 void Session::SaveScreenshot() {
   PresentNow();
   if (picture_->width == 0) return;
-  std::error_code error;
-  const std::filesystem::path path =
-      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
-                                                           : program_.screenshotFolder,
-                         program_.name);
-  if (WriteScreenshot(path, *picture_)) {
-    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
-    // The same moment in a replay of the recording.
-    if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
-  } else {
-    std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
+  const std::filesystem::path folder =
+      program_.screenshotFolder.empty() ? std::filesystem::path(".") : program_.screenshotFolder;
+  const std::filesystem::path path = NextScreenshotPath(folder, program_.name, nextShot_);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: could not take a screenshot: every number up to 9999 is taken\n",
+                 program_.name.c_str());
+    return;
   }
+  if (!shots_.Take(path, *picture_)) {
+    --nextShot_;  // the number stays free for the next press
+    std::fprintf(stderr, "%s: screenshot dropped: %zu are still being written\n",
+                 program_.name.c_str(), ScreenshotWriter::kWaitingShots);
+    return;
+  }
+  // The same moment in a replay of the recording.
+  if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
 }
 
 void Session::MeasureRefresh() {
@@ -364,6 +370,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
   tourrun::ScriptParse script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
