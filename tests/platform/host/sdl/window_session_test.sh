@@ -129,6 +129,16 @@ case $how in
     # The first font is there but empty: status 100, and the box shows the report.
     empty="$(mktemp -d)"
     : >"$empty/CL7X8.Fnt"
+    if [ "$how" = fatal_lost ]; then
+      # An X server of this case's own, to be ended under the box.
+      Xvfb -displayfd 9 -screen 0 640x480x24 9>"$out/display" 2>/dev/null &
+      server=$!
+      for _ in $(seq 50); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+      done
+      export DISPLAY=":$(cat "$out/display")"
+    fi
     (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
     pid=$!
     kids="$(children_of $pid)"
@@ -136,9 +146,8 @@ case $how in
     sleep 0.5
     signal=${how#fatal_}
     if [ "$signal" = lost ]; then
-      # The display goes away under the box: xvfb-run's own X server ends.
-      server="$(pgrep -P "$(ps -o ppid= $$ | tr -d ' ')" Xvfb)"
-      [ -n "$server" ] && kill -TERM "$server"
+      kill -TERM "$server"
+      wait "$server"
     else
       kill -"${signal^^}" $pid
     fi
