@@ -245,7 +245,10 @@ case $how in
     # the exit chain ends the program, status 0.
     options=()
     [ "$how" = recorded ] && options=(--record "$out/session")
-    "$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
+    # A renderer's name SDL does not know is no choice, and the line says so.
+    driver=""
+    [ "$how" = close ] && driver=bogus
+    SDL_RENDER_DRIVER="$driver" "$program" "${options[@]}" >"$out/$how.txt" 2>"$out/$how.err" &
     pid=$!
     window="$(window_of $pid)"
     if [ -n "$window" ]; then
@@ -270,6 +273,8 @@ case $how in
     # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
     grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
       fail "$how: not presenting through the window surface"
+    [ "$how" != close ] || grep -q "; SDL_RENDER_DRIVER=bogus is no renderer SDL knows)$" "$out/$how.err" ||
+      fail "$how: SDL_RENDER_DRIVER=bogus not named as unknown: $(cat "$out/$how.err")"
     if [ "$how" = typed ]; then
       grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
       [ "$(tail -1 "$out/typed.txt")" = "That was fun!" ] ||
