@@ -1,5 +1,6 @@
 #include "data_folder.h"
 
+#include <limits.h>
 #include <strings.h>
 
 #include <cstdlib>
@@ -75,6 +76,8 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.given = given;
   std::error_code error;
   search.starting = std::filesystem::current_path(error);
+  // A folder too deep to be opened by its path is still the current folder.
+  if (error || search.starting.native().size() >= PATH_MAX) search.starting = kCurrentFolder;
   if (const char* variable = std::getenv("TOUR_DATA_DIR"); variable != nullptr && *variable) {
     search.variable = std::filesystem::absolute(variable, error).lexically_normal();
   }
