@@ -1,6 +1,7 @@
 #include "data_folder.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -80,6 +81,28 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   }
   search.program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) search.program.clear();
+  return search;
+}
+
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
+  if (!search.given.empty()) return search.given;
+  if (!search.starting.empty() && access(search.starting.c_str(), W_OK) == 0) {
+    return search.starting;
+  }
+  if (search.pictures) return *search.pictures / "tourdemo";
+  if (search.home) return *search.home / "Pictures" / "tourdemo";
+  return search.starting;
+}
+
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given) {
+  CapturesSearch search;
+  search.given = given;
+  std::error_code error;
+  search.starting = std::filesystem::current_path(error);
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') {
+    search.pictures = pictures;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') search.home = home;
   return search;
 }
 

@@ -31,6 +31,8 @@ mkdir -p "$data_dir"
 cd "$data_dir" || exit 1
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+# The settings are the case's own, never the account's.
+export XDG_CONFIG_HOME="$out/config"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
