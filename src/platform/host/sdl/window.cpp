@@ -135,9 +135,21 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
   return presenter;
 }
 
-std::string ForcedRenderDriver() {
+// The renderer the player named with SDL_RENDER_DRIVER, when SDL has one of that name; a name
+// SDL does not know it passes over without a word, so the line says so.
+RendererFacts PlayersRenderDriver() {
+  RendererFacts facts;
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-  return driver != nullptr ? driver : "";
+  if (driver == nullptr || *driver == '\0') return facts;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, driver) == 0) {
+      facts.forcedDriver = driver;
+      return facts;
+    }
+  }
+  facts.unknownDriver = driver;
+  return facts;
 }
 
 // SDL falls back on its offscreen and dummy drivers when it finds no display, and a player
@@ -210,6 +222,7 @@ class Session {
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
   void KeyUp(const SDL_KeyboardEvent& key);
+  void PostKey(tourrun::KeyMotion motion, SDL_Scancode code);
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
   void KeepWindowedPlace();
@@ -228,7 +241,6 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
-  HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -285,18 +297,26 @@ void Session::KeyDown(const SDL_KeyboardEvent& key) {
   }
   // A held key's repeats are the machine's keyboard's, on the machine's clock.
   if (playing_ || key.repeat != 0) return;
-  input_.PostKeyBytes(held_.Press(code).View());
+  PostKey(tourrun::KeyMotion::Press, code);
 }
 
 void Session::KeyUp(const SDL_KeyboardEvent& key) {
   if (keptKeys_.erase(key.keysym.scancode) != 0 || playing_) return;
-  input_.PostKeyBytes(held_.Release(key.keysym.scancode).View());
+  PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
+}
+
+void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
+  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
+  if (!pc) return;
+  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
+    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
+  }
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_.PostKeyBytes(held_.ReleaseAll());
+      input_.Post(hostplayer::FocusLost{});
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -465,8 +485,7 @@ int RunInWindow(const WindowedProgram& program) {
 
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
-  RendererFacts forced;
-  forced.forcedDriver = ForcedRenderDriver();
+  const RendererFacts forced = PlayersRenderDriver();
   std::optional<RendererProbe> probe;
   if (forced.forcedDriver.empty()) probe.emplace(StartVideo);
   SdlLibrary sdl(SDL_INIT_EVENTS);
@@ -507,7 +526,8 @@ int RunInWindow(const WindowedProgram& program) {
   Session session(program, window.get(), std::move(presenter), frameEvent);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
-    if (const std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+    if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+      facts->unknownDriver = forced.unknownDriver;
       session.RendererFound(*facts);
     }
   };
@@ -551,6 +571,10 @@ int RunInWindow(const WindowedProgram& program) {
   programThread.join();
   if (probe) probe->Stop();
   if (program.ended) program.ended(session.Place());
+  // A recording that could not be written whole is a failed run, said once, with its reason.
+  if (!recording.Failure().empty()) {
+    std::fprintf(stderr, "%s: recording: %s\n", program.name.c_str(), recording.Failure().c_str());
+  }
 
   if (status != 0 && isatty(STDOUT_FILENO) == 0) {
     session.PresentNow();
@@ -560,6 +584,7 @@ int RunInWindow(const WindowedProgram& program) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(),
                              window.get());
   }
+  if (status == 0 && !recording.Failure().empty()) return kRecordingLostStatus;
   return status;
 }
 

@@ -43,6 +43,8 @@ class FakePage : public Page {
   void Show(const frames::Picture& picture) override {
     ++shown;
     lastWidth = picture.width;
+    firstPixel = picture.pixels[0];
+    if (host != nullptr) shownAt = host->Now();
   }
 
   Nanoseconds wall = 1000 * kSecond;  // the page has been open a while
@@ -51,6 +53,9 @@ class FakePage : public Page {
   int sleeps = 0;
   int shown = 0;
   int lastWidth = 0;
+  std::uint32_t firstPixel = 0;
+  WebHost* host = nullptr;  // whose clock times what is shown
+  Nanoseconds shownAt = 0;
 };
 
 // The stand-in program's keyboard handler keeps every byte it is given.
@@ -90,13 +95,67 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   running = &host;
   machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
   while (host.Now() < kSecond) machine::Halt();
-  EXPECT_EQ(handledBytes,
-            (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
+  // The browser's repeat is nothing: a held key's repeats are the machine's keyboard's. Up,
+  // held 20 ms, is let go two frames after its press, after R went down.
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
   // The first key is taken when it comes, not at the next timer tick 55 ms on.
   ASSERT_FALSE(handledAt.empty());
   EXPECT_GE(handledAt.front(), 20 * kMillisecond - hostclock::Pacer::kSlack);
   EXPECT_LE(handledAt.front(), 21 * kMillisecond);
   running = nullptr;
+}
+
+// A key comes up no sooner than two frames after it went down, so that the town, which reads
+// the keys once a frame, sees every press; a press while a release waits comes after it.
+TEST_F(WebHostTest, AKeyIsHeldForTwoFramesAtLeast) {
+  struct Case {
+    const char* what;
+    std::vector<int> downUpMs;  // wall times of downs and ups in turn, from 100 ms on
+    bool heldLonger;            // let go when released, not two frames after the press
+  };
+  const Case cases[] = {
+      {"down and up at once", {0, 0}, false},
+      {"up after 10 ms", {0, 10}, false},
+      {"up after 100 ms", {0, 100}, true},
+      {"a second tap while the first is still held", {0, 0, 5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    handledBytes.clear();
+    handledAt.clear();
+    FakePage tapped;
+    WebHost tapHost(tapped);
+    for (std::size_t i = 0; i < c.downUpMs.size(); ++i) {
+      const PageInput::Kind kind = i % 2 == 0 ? PageInput::Kind::KeyDown : PageInput::Kind::KeyUp;
+      tapped.keys.push_back({tapped.wall + (100 + c.downUpMs[i]) * kMillisecond, {kind, "Enter"}});
+    }
+    Machine pc(tapHost);
+    running = &tapHost;
+    machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+    while (tapHost.Now() < kSecond) machine::Halt();
+    running = nullptr;
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < c.downUpMs.size(); ++i) expected.push_back(i % 2 ? 0x9C : 0x1C);
+    ASSERT_EQ(handledBytes, expected);
+    for (std::size_t i = 0; i + 1 < handledAt.size(); i += 2) {
+      // A byte is handled a microsecond after it came (the handler's port read).
+      const Nanoseconds down = handledAt[i] - machine::kMicrosecond;
+      const Nanoseconds up = handledAt[i + 1] - machine::kMicrosecond;
+      const Nanoseconds twoFrames = tourrun::AfterFrames(down, hostplayer::kShortestHoldFrames);
+      if (c.heldLonger) {
+        EXPECT_GE(up - down,
+                  (c.downUpMs[i + 1] - c.downUpMs[i]) * kMillisecond - hostclock::Pacer::kSlack);
+      } else {
+        EXPECT_GE(up, twoFrames);
+        EXPECT_LE(up, twoFrames + machine::kMicrosecond);
+      }
+      if (i + 2 < handledAt.size()) {
+        // The keyboard hands over one byte at a time, each after the last was read.
+        EXPECT_GE(handledAt[i + 2], handledAt[i + 1]);
+        EXPECT_LE(handledAt[i + 2] - handledAt[i + 1], 2 * kMillisecond) << "pressed as it came up";
+      }
+    }
+  }
 }
 
 TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt) {
@@ -145,6 +204,32 @@ TEST_F(WebHostTest, TheDisplayIsShownOnceEachTimeItChangesAndAtTheEnd) {
   pc.vga().Memory()[101] = 7;  // drawn after the last retrace: shown when the program ends
   host.ProgramEnded(pc);
   EXPECT_EQ(page.shown, 4);
+}
+
+// The program presents as the game does: once a retrace has begun and then ended.
+TEST_F(WebHostTest, TheFrameOfARetraceIsShownAfterThePresentMadeInAnswerToIt) {
+  page.host = &host;
+  Machine pc(host);
+  pc.vga().SetMode(machine::Vga::kGraphicsMode);
+  const auto inRetrace = [] {
+    return (machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) != 0;
+  };
+  for (int value = 1; value <= 12; ++value) {
+    while (!inRetrace()) machine::Halt();
+    while (inRetrace()) machine::Halt();
+    const int shownBefore = page.shown;
+    const Nanoseconds presentedAt = host.Now();
+    pc.vga().Memory()[0] = static_cast<std::uint8_t>(value);
+    const Nanoseconds nextRetrace =
+        machine::Vga::RetraceStart(machine::Vga::RetracesStartedBy(presentedAt));
+    // The program's next waits, up to the next retrace.
+    while (page.shown == shownBefore && host.Now() < nextRetrace) machine::Halt();
+    ASSERT_EQ(page.shown, shownBefore + 1) << "present " << value;
+    EXPECT_GE(page.shownAt, presentedAt) << "present " << value;
+    EXPECT_LT(page.shownAt, nextRetrace) << "present " << value;
+    EXPECT_EQ(page.firstPixel, frames::ToArgb(pc.vga().Colours()[static_cast<std::size_t>(value)]))
+        << "present " << value;
+  }
 }
 
 TEST(WebHost, AControllerThereAtTheStartIsPluggedInBeforeTheProgramLooks) {
