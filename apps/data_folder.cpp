@@ -1,5 +1,6 @@
 #include "data_folder.h"
 
+#include <limits.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -76,6 +77,8 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.given = given;
   std::error_code error;
   search.starting = std::filesystem::current_path(error);
+  // A folder too deep to be opened by its path is still the current folder.
+  if (error || search.starting.native().size() >= PATH_MAX) search.starting = kCurrentFolder;
   if (const char* variable = std::getenv("TOUR_DATA_DIR"); variable != nullptr && *variable) {
     search.variable = std::filesystem::absolute(variable, error).lexically_normal();
   }
@@ -94,11 +97,11 @@ std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
   return search.starting;
 }
 
-CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given) {
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting) {
   CapturesSearch search;
   search.given = given;
-  std::error_code error;
-  search.starting = std::filesystem::current_path(error);
+  search.starting = starting;
   if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') {
     search.pictures = pictures;
   }

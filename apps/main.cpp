@@ -3,6 +3,8 @@
 // settings file are read and the data pack found before any window opens; the program then
 // runs in the data folder, while screenshots and recordings go to the captures folder. When
 // it ends, the window's size, place and fullscreen state are written back to the settings.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +80,19 @@ void Remember(const Settings& settings, const sdlhost::WindowPlace& place) {
   }
 }
 
+// Where the player started the program, for its screenshots, once it runs in its data folder:
+// by its path; or, for a folder too deep to be named by one, through a descriptor of it held
+// for the whole run.
+std::filesystem::path StartingFolder(const tourapp::DataSearch& search,
+                                     const std::filesystem::path& dataFolder) {
+  if (search.starting != tourapp::kCurrentFolder || dataFolder == search.starting) {
+    return search.starting;
+  }
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return search.starting;
+  return "/proc/self/fd/" + std::to_string(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,12 +116,14 @@ int main(int argc, char** argv) {
   tourapp::Launch& launch = settings.launch;
   const tourapp::DataSearch search = tourapp::ProcessDataSearch(launch.dataFolder);
   const tourapp::DataFolder data = tourapp::FindDataFolder(search);
-  const std::filesystem::path captures =
-      tourapp::ChooseCapturesFolder(tourapp::ProcessCapturesSearch(launch.captures));
+  const std::filesystem::path chosen = tourapp::ChooseCapturesFolder(
+      tourapp::ProcessCapturesSearch(launch.captures, search.starting));
   if (launch.request == tourapp::Request::ShowPaths) {
-    ShowPaths(settings, data, captures);
+    ShowPaths(settings, data, chosen);
     return 0;
   }
+  const std::filesystem::path captures =
+      chosen == search.starting ? StartingFolder(search, data.folder) : chosen;
   std::error_code error;
   if (!data.folder.empty()) std::filesystem::current_path(data.folder, error);
   if (data.folder.empty() || error) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -135,6 +136,14 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
   return presenter;
 }
 
+// An empty driver name (what `export SDL_VIDEODRIVER=$UNSET` leaves) names no driver; SDL
+// would take it over its own choice, and without a display end on a driver no one can see.
+void ForgetEmptyDriverNames() {
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') unsetenv(name);
+  }
+}
+
 // The renderer the player named with SDL_RENDER_DRIVER, when SDL has one of that name; a name
 // SDL does not know it passes over without a word, so the line says so.
 RendererFacts PlayersRenderDriver() {
@@ -245,6 +254,8 @@ class Session {
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  ScreenshotWriter shots_{program_.name};
+  int nextShot_ = 0;  // the lowest screenshot number not yet given to a shot
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -380,19 +391,25 @@ WindowPlace Session::Place() const {
 void Session::SaveScreenshot() {
   PresentNow();
   if (picture_->width == 0) return;
+  const std::filesystem::path folder =
+      program_.screenshotFolder.empty() ? std::filesystem::path(".") : program_.screenshotFolder;
+  // The captures folder is made when first needed.
   std::error_code error;
-  const std::filesystem::path path =
-      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
-                                                           : program_.screenshotFolder,
-                         program_.name);
-  std::filesystem::create_directories(path.parent_path(), error);
-  if (WriteScreenshot(path, *picture_)) {
-    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
-    // The same moment in a replay of the recording.
-    if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
-  } else {
-    std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path path = NextScreenshotPath(folder, program_.name, nextShot_);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: could not take a screenshot: every number up to 9999 is taken\n",
+                 program_.name.c_str());
+    return;
   }
+  if (!shots_.Take(path, *picture_)) {
+    --nextShot_;  // the number stays free for the next press
+    std::fprintf(stderr, "%s: screenshot dropped: %zu are still being written\n",
+                 program_.name.c_str(), ScreenshotWriter::kWaitingShots);
+    return;
+  }
+  // The same moment in a replay of the recording.
+  if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
 }
 
 void Session::MeasureRefresh() {
@@ -476,6 +493,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
   tourrun::ScriptParse script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
@@ -483,6 +501,7 @@ int RunInWindow(const WindowedProgram& program) {
     return kBadInputStatus;
   }
 
+  ForgetEmptyDriverNames();
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
   const RendererFacts forced = PlayersRenderDriver();
