@@ -2,7 +2,8 @@
 
 namespace hostclock {
 
-Pacer::Pacer(WallClock& wall) : wall_(wall), origin_(wall.Now()) {}
+Pacer::Pacer(WallClock& wall, Nanoseconds slack)
+    : wall_(wall), slack_(slack), origin_(wall.Now()) {}
 
 bool Pacer::Hold(Nanoseconds machineTime) {
   const Nanoseconds wall = WallNow();
@@ -10,7 +11,7 @@ bool Pacer::Hold(Nanoseconds machineTime) {
     origin_ += wall - machineTime;
     return false;
   }
-  if (machineTime - wall <= kSlack) return false;
+  if (machineTime - wall <= slack_) return false;
   wall_.SleepUntil(machineTime + origin_);
   return true;
 }

@@ -31,8 +31,9 @@ class Pacer {
   // A lag longer than this is a stall, not lag to be made up.
   static constexpr Nanoseconds kLongestStall = 100 * machine::kMillisecond;
 
-  // Machine time 0 is the wall's time now.
-  explicit Pacer(WallClock& wall);
+  // Machine time 0 is the wall's time now. A host whose sleeps cost more may take a larger
+  // slack than kSlack.
+  explicit Pacer(WallClock& wall, Nanoseconds slack = kSlack);
 
   // The machine is about to move its time to `machineTime`. Returns false when it may go on;
   // true after a sleep (the wall caught up, or input arrived): take the input and ask again.
@@ -43,6 +44,7 @@ class Pacer {
 
  private:
   WallClock& wall_;
+  Nanoseconds slack_;
   Nanoseconds origin_;  // the wall's time at machine time 0, moved on by each skipped stall
 };
 

@@ -8,13 +8,13 @@
 namespace webhost {
 
 // A controller already there is plugged in before the program looks for one, as in the window.
-WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
+WebHost::WebHost(Page& page) : page_(page), pacer_(page, kSlack) {
   TakeInput(clock_.Now());
 }
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   Capture();
-  if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
+  if (deadline - pacer_.WallNow() > kSlack) {
     page_.Progress(clock_.Now(), retraces_, interrupts_);
   }
   Pace(deadline);
