@@ -220,6 +220,15 @@ const Option* FindSetting(std::string_view section, std::string_view key) {
   return nullptr;
 }
 
+// `[keys]`: a key of the player's keyboard, as SDL names it, is the PC key tourrun names.
+std::string BindKey(Launch& launch, std::string_view host, std::string_view pc) {
+  const std::string wrong = launch.program.keys.Bind(host, pc);
+  if (wrong.empty()) return wrong;
+  if (wrong.starts_with("unknown key name"))
+    return wrong + " in [" + std::string(kKeysSection) + "]";
+  return "bad value '" + std::string(pc) + "' for " + std::string(host) + " (" + wrong + ")";
+}
+
 // A path of the settings file: "~/" from the home folder, a relative one from the file's.
 std::string FilePath(std::string_view value, const std::filesystem::path& folder,
                      const std::filesystem::path& home) {
@@ -287,6 +296,12 @@ std::vector<std::string> ApplySettings(std::span<const SettingsEntry> entries,
   std::vector<std::string> warnings;
   for (const SettingsEntry& entry : entries) {
     const std::string where = std::string(name) + ":" + std::to_string(entry.line) + ": ";
+    if (SameName(entry.section, kKeysSection)) {
+      if (std::string wrong = BindKey(launch, entry.key, entry.value); !wrong.empty()) {
+        warnings.push_back(where + wrong + ", left at its default");
+      }
+      continue;
+    }
     const Option* setting = FindSetting(entry.section, entry.key);
     if (setting == nullptr) {
       // Other sections may be another version's; an unknown key of ours is a slip.

@@ -250,6 +250,7 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
+  HeldPcKeys heldPc_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -316,18 +317,21 @@ void Session::KeyUp(const SDL_KeyboardEvent& key) {
   PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
 }
 
+// The player's key as the PC key it is bound to; a PC key that another of its keys still
+// holds stays down.
 void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
-  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
-  if (!pc) return;
-  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
-    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
-  }
+  const std::optional<tourrun::Key> key = program_.keys.KeyOf(code);
+  if (!key) return;
+  const bool changes =
+      motion == tourrun::KeyMotion::Press ? heldPc_.Press(*key) : heldPc_.Release(*key);
+  if (changes) input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.Post(hostplayer::FocusLost{});
+      heldPc_.ReleaseAll();
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:

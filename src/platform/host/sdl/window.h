@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/host/sdl/display_mode.h"
+#include "platform/host/sdl/key_bindings.h"
 
 namespace sdlhost {
 
@@ -57,8 +58,9 @@ struct WindowedProgram {
   WindowSize size = {};
   std::optional<WindowPosition> position = {};
   int monitor = 0;
-  // How the picture fills the window.
+  // How the picture fills the window, and which PC key each of the player's keys is.
   DisplayMode display = DisplayMode::Sharp;
+  KeyBindings keys = {};
   // Called on the main thread when the program has ended, with the window as it was then.
   std::function<void(const WindowPlace&)> ended = {};
   // Where F12's screenshots go; empty for the working directory.
