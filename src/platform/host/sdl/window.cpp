@@ -201,7 +201,7 @@ class Session {
         presenter_(std::move(presenter)),
         meter_(program.name),
         frames_([frameEvent] { PushUserEvent(frameEvent); }),
-        controllers_(input_),
+        controllers_(input_, program.controller),
         placement_(GamePlacement(program.display, DrawableSize(window))),
         fullscreen_(window) {
     MeasureRefresh();
@@ -557,6 +557,7 @@ int RunInWindow(const WindowedProgram& program) {
   if (probe) probe->WakeWith(probeEvent);
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    PrepareControllers(program.controllerMappings, program.name);
     session.Pads().OpenConnected();
   }
 
