@@ -64,6 +64,8 @@ std::uint16_t OpenErrorCode(int error) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ELOOP:  // a link that leads nowhere but round, no file at its end
+    case ENXIO:  // a socket, or a device with nothing behind it
       return kAccessDenied;
     case EMFILE:
     case ENFILE:
