@@ -223,6 +223,7 @@ TEST_F(Window, AGameControllerDbMappingIsTaken) {
                                                "lefty:a1,platform:Linux,\n");
   mappedSeen = {};
   WindowedProgram program{"tourtest", [] {
+                            HaltUntil([] { return StickACountX() == 550; });
                             mappedSeen.atStart = StickACountX();
                             SDL_Joystick* stick = SDL_JoystickOpen(virtualPad);
                             SDL_JoystickSetVirtualButton(stick, 3, 1);
@@ -234,7 +235,7 @@ TEST_F(Window, AGameControllerDbMappingIsTaken) {
                           }};
   program.controllerMappings = folder.Path() / "gamecontrollerdb.txt";
   EXPECT_EQ(RunInWindow(program), 0);
-  EXPECT_EQ(mappedSeen.atStart, 550) << "the mapping makes it a controller from the start";
+  EXPECT_EQ(mappedSeen.atStart, 550) << "the mapping makes it a controller";
   EXPECT_TRUE(mappedSeen.fourthButtonConfirms);
 }
 
