@@ -230,6 +230,8 @@ class Session {
   void Handle(const SDL_Event& event);
   // Takes note of a frame the program has published since the last look.
   void LookForFrame();
+  // Whether the program's first picture has been shown.
+  bool HasPresented() const { return presented_; }
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -274,6 +276,7 @@ class Session {
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
   std::atomic<bool> frameArrived_{false};
+  bool presented_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
   // The display mode's factors at the window's size, as the last line on standard error said.
@@ -464,6 +467,7 @@ void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   frames::ConvertFrame(*frame_, *picture_);
   presenter_->Show(*picture_);
+  presented_ = true;
   meter_.Presented();
   if (program_.presented) program_.presented();
 }
@@ -614,6 +618,8 @@ int RunInWindow(const WindowedProgram& program) {
     session.LookForFrame();
     session.PresentIfDue();
     if (finished) break;
+    // The probe's video start would compete with the window's own for the first picture.
+    if (probe && session.HasPresented()) probe->Begin();
     const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
     const int held = session.WaitMilliseconds();
     wait.Wait(held < 0 ? look : std::min(held, look));
