@@ -159,6 +159,7 @@ class Session {
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
   void KeyUp(const SDL_KeyboardEvent& key);
+  void PostKey(tourrun::KeyMotion motion, SDL_Scancode code);
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
   void SaveScreenshot();
@@ -175,7 +176,6 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
-  HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -227,18 +227,26 @@ void Session::KeyDown(const SDL_KeyboardEvent& key) {
   }
   // A held key's repeats are the machine's keyboard's, on the machine's clock.
   if (playing_ || key.repeat != 0) return;
-  input_.PostKeyBytes(held_.Press(code).View());
+  PostKey(tourrun::KeyMotion::Press, code);
 }
 
 void Session::KeyUp(const SDL_KeyboardEvent& key) {
   if (keptKeys_.erase(key.keysym.scancode) != 0 || playing_) return;
-  input_.PostKeyBytes(held_.Release(key.keysym.scancode).View());
+  PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
+}
+
+void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
+  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
+  if (!pc) return;
+  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
+    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
+  }
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_.PostKeyBytes(held_.ReleaseAll());
+      input_.Post(hostplayer::FocusLost{});
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
