@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -50,7 +51,8 @@ std::string WriteWhole(const fs::path& path, std::span<const std::uint8_t> bytes
   if (file == nullptr) return CannotWrite(path, std::strerror(errno));
   errno = 0;
   const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+      std::fflush(file) == 0;
   const int writeError = errno;
   if (std::fclose(file) == 0 && written) return {};
   return CannotWrite(path, std::strerror(written ? errno : writeError));
@@ -121,9 +123,11 @@ bool IsFileOrMissing(const fs::path& path) {
 }  // namespace
 
 std::string VideoHeader() {
-  return "YUV4MPEG2 W" + std::to_string(kVideoWidth) + " H" + std::to_string(kVideoHeight) + " F" +
-         std::to_string(kFrameRateNumerator) + ":" + std::to_string(kFrameRateDenominator) +
-         " Ip A1:1 C444\n";
+  char header[96];
+  std::snprintf(header, sizeof header, "YUV4MPEG2 W%d H%d F%lld:%lld Ip A1:1 C444\n", kVideoWidth,
+                kVideoHeight, static_cast<long long>(kFrameRateNumerator),
+                static_cast<long long>(kFrameRateDenominator));
+  return header;
 }
 
 void DrawVideoPicture(const frames::Frame& frame, std::vector<std::uint8_t>& planes) {
