@@ -1,11 +1,14 @@
 #include "platform/host/sdl/window.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
+#include "platform/host/sdl/event_wait.h"
 #include "platform/host/sdl/fullscreen.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
@@ -47,6 +51,11 @@ constexpr int kDesktopShareDenominator = 10;
 constexpr int kAssumedRefreshHz = 60;
 // How long before the next refresh a held frame is presented: time to convert, upload and draw.
 constexpr std::chrono::milliseconds kPresentAhead{3};
+// The longest the window's thread sleeps with nothing to do: SDL notices a signal, a controller
+// plugged in or the renderer probe's answer when it next looks. With a controller open it
+// looks as often as a controller reports.
+constexpr int kIdleLookMs = 250;
+constexpr int kControllerLookMs = 8;
 
 int StartFactor() {
   SDL_Rect usable{};
@@ -194,13 +203,16 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 class Session {
  public:
   Session(const WindowedProgram& program, SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          Uint32 frameEvent)
+          EventWait& wait)
       : program_(program),
         playing_(!program.play.empty()),
         window_(window),
         presenter_(std::move(presenter)),
         meter_(program.name),
-        frames_([frameEvent] { PushUserEvent(frameEvent); }),
+        frames_([this, &wait] {
+          frameArrived_.store(true);
+          wait.Wake();
+        }),
         controllers_(input_),
         placement_(GamePlacement(program.display, DrawableSize(window))),
         fullscreen_(window) {
@@ -216,7 +228,8 @@ class Session {
   Controllers& Pads() { return controllers_; }
 
   void Handle(const SDL_Event& event);
-  void FrameArrived();
+  // Takes note of a frame the program has published since the last look.
+  void LookForFrame();
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -260,6 +273,7 @@ class Session {
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
+  std::atomic<bool> frameArrived_{false};
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
   // The display mode's factors at the window's size, as the last line on standard error said.
@@ -425,9 +439,8 @@ std::chrono::steady_clock::time_point Session::PresentDue() const {
   return lastPresent_ + refresh_ - kPresentAhead;
 }
 
-void Session::FrameArrived() {
-  frameHeld_ = true;
-  PresentIfDue();
+void Session::LookForFrame() {
+  if (frameArrived_.exchange(false)) frameHeld_ = true;
 }
 
 void Session::PresentIfDue() {
@@ -530,19 +543,19 @@ int RunInWindow(const WindowedProgram& program) {
     presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name,
                               program.display);
   }
-  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
+  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(),
                  SDL_GetError());
     return 1;
   }
-  const Uint32 frameEvent = firstEvent;
-  const Uint32 endedEvent = firstEvent + 1;
-  const Uint32 probeEvent = firstEvent + 2;
+  const Uint32 wakeEvent = firstEvent;
+  const Uint32 probeEvent = firstEvent + 1;
   SDL_SetWindowMinimumSize(window.get(), kBaseWidth, kBaseHeight);
   SDL_StopTextInput();
 
-  Session session(program, window.get(), std::move(presenter), frameEvent);
+  EventWait wait(window.get(), wakeEvent);
+  Session session(program, window.get(), std::move(presenter), wait);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
     if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
@@ -550,7 +563,12 @@ int RunInWindow(const WindowedProgram& program) {
       session.RendererFound(*facts);
     }
   };
-  if (probe) probe->WakeWith(probeEvent);
+  if (probe) {
+    probe->WakeWith([&wait, probeEvent] {
+      PushUserEvent(probeEvent);
+      wait.Wake();
+    });
+  }
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     session.Pads().OpenConnected();
@@ -561,6 +579,13 @@ int RunInWindow(const WindowedProgram& program) {
   if (recording.IsOpen()) host.Record(recording);
   if (!program.play.empty()) host.Play(script.commands);
   int status = 0;
+  std::atomic<bool> ended{false};
+  // The signals that end the program are the window thread's to see, so that they end its wait.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
   std::thread programThread([&] {
     // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -569,23 +594,29 @@ int RunInWindow(const WindowedProgram& program) {
       status = program.run();
       host.ProgramEnded(pc);
     }
-    PushUserEvent(endedEvent);
+    ended.store(true);
+    wait.Wake();
   });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 
-  for (bool running = true; running;) {
+  // One pump of SDL's events a pass, and one wait, which frames and the program's end cut short.
+  for (;;) {
+    SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, session.WaitMilliseconds()) != 0) {
-      if (event.type == frameEvent) {
-        session.FrameArrived();
-      } else if (event.type == endedEvent) {
-        running = false;
-      } else if (event.type == probeEvent) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (event.type == probeEvent) {
         takeProbeAnswer();
-      } else {
+      } else if (event.type != wakeEvent) {
         session.Handle(event);
       }
     }
+    const bool finished = ended.load();
+    session.LookForFrame();
     session.PresentIfDue();
+    if (finished) break;
+    const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
+    const int held = session.WaitMilliseconds();
+    wait.Wait(held < 0 ? look : std::min(held, look));
   }
   programThread.join();
   if (probe) probe->Stop();
