@@ -60,9 +60,10 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
 
 // A snap whose files' names the folder cannot hold is refused with the script, before anything
 // runs, not when the run reaches it.
-bool SnapNamesFit(std::span<const tourrun::Command> commands, const std::filesystem::path& folder) {
+bool SnapNamesFit(tourrun::CommandCursor commands, const std::filesystem::path& folder) {
   const std::size_t longest = tourrun::LongestSnapName(folder);
-  for (const tourrun::Command& command : commands) {
+  while (const std::optional<tourrun::Command> next = commands.Next()) {
+    const tourrun::Command& command = *next;
     const auto* snap = std::get_if<tourrun::SnapCommand>(&command.action);
     if (snap == nullptr || snap->name.size() <= longest) continue;
     std::cerr << "tourrun: script line " << command.line << ": snap name of " << snap->name.size()
@@ -117,17 +118,18 @@ int main(int argc, char** argv) {
       return kBadUsageStatus;
     }
   }
-  const tourrun::ScriptParse script = tourrun::ParseScript(text);
-  if (script.error) {
-    std::cerr << "tourrun: script line " << script.error->line << ": " << script.error->message
-              << '\n';
+  // Read whole for its faults here, and again as the run reaches its commands: only its text
+  // is kept.
+  if (const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(text)) {
+    std::cerr << "tourrun: script line " << error->line << ": " << error->message << '\n';
     return kBadUsageStatus;
   }
+  const tourrun::CommandCursor script(text);
   std::filesystem::path dataFolder;
   if (options.dataFolder && (dataFolder = FindDataPack(*options.dataFolder)).empty()) {
     return kNoDataStatus;
   }
-  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script.commands, options.snapDir)) {
+  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script, options.snapDir)) {
     return kBadUsageStatus;
   }
   std::FILE* endState = nullptr;
@@ -143,8 +145,7 @@ int main(int argc, char** argv) {
   machine::Machine pc(host);
   const tourrun::RunSettings settings{options.snapDir, options.timeLimit};
   const int status = tourrun::RunScripted(
-      host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
-      std::cerr);
+      host, script, settings, [&] { return tour::RunTour(options.walkingSpeed); }, std::cerr);
   if (endState != nullptr &&
       !WriteEndState(endState, *options.endState, tourrun::EndStateText(pc, status))) {
     return tourrun::kSnapFailedStatus;
