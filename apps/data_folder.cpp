@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -83,6 +84,28 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   }
   search.program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) search.program.clear();
+  return search;
+}
+
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
+  if (!search.given.empty()) return search.given;
+  if (!search.starting.empty() && access(search.starting.c_str(), W_OK) == 0) {
+    return search.starting;
+  }
+  if (search.pictures) return *search.pictures / "tourdemo";
+  if (search.home) return *search.home / "Pictures" / "tourdemo";
+  return search.starting;
+}
+
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting) {
+  CapturesSearch search;
+  search.given = given;
+  search.starting = starting;
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') {
+    search.pictures = pictures;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') search.home = home;
   return search;
 }
 
