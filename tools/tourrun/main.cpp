@@ -63,9 +63,10 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
 
 // A snap whose files' names the folder cannot hold is refused with the script, before anything
 // runs, not when the run reaches it.
-bool SnapNamesFit(std::span<const tourrun::Command> commands, const std::filesystem::path& folder) {
+bool SnapNamesFit(tourrun::CommandCursor commands, const std::filesystem::path& folder) {
   const std::size_t longest = tourrun::LongestSnapName(folder);
-  for (const tourrun::Command& command : commands) {
+  while (const std::optional<tourrun::Command> next = commands.Next()) {
+    const tourrun::Command& command = *next;
     const auto* snap = std::get_if<tourrun::SnapCommand>(&command.action);
     if (snap == nullptr || snap->name.size() <= longest) continue;
     std::cerr << "tourrun: script line " << command.line << ": snap name of " << snap->name.size()
@@ -162,17 +163,18 @@ int main(int argc, char** argv) {
       return kBadUsageStatus;
     }
   }
-  const tourrun::ScriptParse script = tourrun::ParseScript(text);
-  if (script.error) {
-    std::cerr << "tourrun: script line " << script.error->line << ": " << script.error->message
-              << '\n';
+  // Read whole for its faults here, and again as the run reaches its commands: only its text
+  // is kept.
+  if (const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(text)) {
+    std::cerr << "tourrun: script line " << error->line << ": " << error->message << '\n';
     return kBadUsageStatus;
   }
+  const tourrun::CommandCursor script(text);
   std::filesystem::path dataFolder;
   if (options.dataFolder && (dataFolder = FindDataPack(*options.dataFolder)).empty()) {
     return kNoDataStatus;
   }
-  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script.commands, options.snapDir)) {
+  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script, options.snapDir)) {
     return kBadUsageStatus;
   }
   std::FILE* endState = nullptr;
@@ -197,8 +199,7 @@ int main(int argc, char** argv) {
   // What the run says of its end is moot when the frames' failure ended it.
   std::ostringstream messages;
   const int status = tourrun::RunScripted(
-      host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
-      messages);
+      host, script, settings, [&] { return tour::RunTour(options.walkingSpeed); }, messages);
   if (const std::string error = output.Finish(host, pc); !error.empty()) {
     std::cerr << "tourrun: " << error << '\n';
     if (endState != nullptr) std::fclose(endState);
