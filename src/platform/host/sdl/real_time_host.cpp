@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
@@ -20,18 +21,21 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
   player_.Record(session, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
 }
 
-void RealTimeHost::Play(std::span<const tourrun::Command> script) {
+void RealTimeHost::Play(const tourrun::CommandCursor& script) {
   playing_ = true;
   tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
                            [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
                              clock_.At(when, std::move(action));
                            });
   // Snapshots are tourrun's to write, and only look there: they are no moments here either.
-  for (const tourrun::Command& command : script) {
-    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
-    clock_.At(command.time,
-              [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
-  }
+  tourrun::ScheduleCommands(script,
+                            {[this](Nanoseconds when, hostclock::VirtualClock::Action action) {
+                               clock_.At(when, std::move(action));
+                             },
+                             {}},
+                            [](machine::Machine& pc, const tourrun::Command& command) {
+                              tourrun::ApplyInput(pc, command.action);
+                            });
 }
 
 machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {

@@ -50,7 +50,7 @@ class RealTimeHost : public machine::Host {
   // and the display's snapshot goes beside it as end.png/.pal/.scr. Play: the script's
   // commands at their times, as tourrun gives them; only a quit is then taken from the window.
   void Record(tourrun::SessionWriter& session);
-  void Play(std::span<const tourrun::Command> script);
+  void Play(const tourrun::CommandCursor& script);
 
   machine::Nanoseconds Now() override { return clock_.Now(); }
   AccessTimes ChargePortAccess() override;

@@ -492,7 +492,7 @@ void Session::RendererFound(const RendererFacts& facts) {
 // What the command line asked to record and to play, made ready before any window opens.
 // Returns an empty string, or the line that says what is wrong.
 std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWriter& recording,
-                           tourrun::ScriptParse& script) {
+                           std::string& script) {
   if (!program.record.empty()) {
     if (std::string error = recording.Open(program.record, program.sessionComment);
         !error.empty()) {
@@ -500,11 +500,11 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
     }
   }
   if (program.play.empty()) return {};
-  std::string text;
-  if (std::string error = tourrun::ReadScript(program.play, text); !error.empty()) return error;
-  script = tourrun::ParseScript(text);
-  if (!script.error) return {};
-  return "script line " + std::to_string(script.error->line) + ": " + script.error->message;
+  if (std::string error = tourrun::ReadScript(program.play, script); !error.empty()) return error;
+  // Only the text is kept: the commands are read again as the machine reaches them.
+  const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(script);
+  if (!error) return {};
+  return "script line " + std::to_string(error->line) + ": " + error->message;
 }
 
 }  // namespace
@@ -512,7 +512,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 int RunInWindow(const WindowedProgram& program) {
   const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
-  tourrun::ScriptParse script;
+  std::string script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
     return kBadInputStatus;
@@ -581,7 +581,7 @@ int RunInWindow(const WindowedProgram& program) {
   MailboxWall wall(session.Input());
   RealTimeHost host(session.Input(), session.Frames(), stdout, wall);
   if (recording.IsOpen()) host.Record(recording);
-  if (!program.play.empty()) host.Play(script.commands);
+  if (!program.play.empty()) host.Play(tourrun::CommandCursor(script));
   int status = 0;
   std::atomic<bool> ended{false};
   // The signals that end the program are the window thread's to see, so that they end its wait.
