@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
   /* The window surface as tourdemo has it: X shared memory, no renderer behind it. */
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 960, 720, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
   if (window == NULL) return 1;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == NULL) return 1;
