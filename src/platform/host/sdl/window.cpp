@@ -230,6 +230,8 @@ class Session {
   void Handle(const SDL_Event& event);
   // Takes note of a frame the program has published since the last look.
   void LookForFrame();
+  // Whether the program's first picture has been shown.
+  bool HasPresented() const { return presented_; }
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -275,6 +277,7 @@ class Session {
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
   std::atomic<bool> frameArrived_{false};
+  bool presented_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
   // The display mode's factors at the window's size, as the last line on standard error said.
@@ -468,6 +471,7 @@ void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   frames::ConvertFrame(*frame_, *picture_);
   presenter_->Show(*picture_);
+  presented_ = true;
   meter_.Presented();
   if (program_.presented) program_.presented();
 }
@@ -492,7 +496,7 @@ void Session::RendererFound(const RendererFacts& facts) {
 // What the command line asked to record and to play, made ready before any window opens.
 // Returns an empty string, or the line that says what is wrong.
 std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWriter& recording,
-                           tourrun::ScriptParse& script) {
+                           std::string& script) {
   if (!program.record.empty()) {
     if (std::string error = recording.Open(program.record, program.sessionComment);
         !error.empty()) {
@@ -500,11 +504,11 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
     }
   }
   if (program.play.empty()) return {};
-  std::string text;
-  if (std::string error = tourrun::ReadScript(program.play, text); !error.empty()) return error;
-  script = tourrun::ParseScript(text);
-  if (!script.error) return {};
-  return "script line " + std::to_string(script.error->line) + ": " + script.error->message;
+  if (std::string error = tourrun::ReadScript(program.play, script); !error.empty()) return error;
+  // Only the text is kept: the commands are read again as the machine reaches them.
+  const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(script);
+  if (!error) return {};
+  return "script line " + std::to_string(error->line) + ": " + error->message;
 }
 
 }  // namespace
@@ -512,7 +516,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 int RunInWindow(const WindowedProgram& program) {
   const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
-  tourrun::ScriptParse script;
+  std::string script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
     return kBadInputStatus;
@@ -582,7 +586,7 @@ int RunInWindow(const WindowedProgram& program) {
   MailboxWall wall(session.Input());
   RealTimeHost host(session.Input(), session.Frames(), stdout, wall);
   if (recording.IsOpen()) host.Record(recording);
-  if (!program.play.empty()) host.Play(script.commands);
+  if (!program.play.empty()) host.Play(tourrun::CommandCursor(script));
   int status = 0;
   std::atomic<bool> ended{false};
   // The signals that end the program are the window thread's to see, so that they end its wait.
@@ -619,6 +623,8 @@ int RunInWindow(const WindowedProgram& program) {
     session.LookForFrame();
     session.PresentIfDue();
     if (finished) break;
+    // The probe's video start would compete with the window's own for the first picture.
+    if (probe && session.HasPresented()) probe->Begin();
     const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
     const int held = session.WaitMilliseconds();
     wait.Wait(held < 0 ? look : std::min(held, look));
