@@ -195,6 +195,22 @@ TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
   }
 }
 
+// A script as large as a script may be costs a few times its size, however its commands are
+// spread: all at one moment, or over a soak of a million seconds.
+TEST(Tourrun, AScriptAsLargeAsAllowedRunsInAFewTimesItsSize) {
+  if (kBoundedAddressSpace == RLIM_INFINITY) GTEST_SKIP() << "no address space bound here";
+  constexpr rlim_t kFewTimesTheLargestScript = 4 * (16 << 20);
+  ScratchDirectory directory;
+  tour::testing::WriteBlankFonts(directory);
+  for (const std::string_view piece : {"press A\nrelease A\n", "wait 2 s\ntap A\n"}) {
+    const Outcome outcome = RunTourrun(
+        {"--script", "-", "--max-seconds", "5"}, Repeated(piece, (16 << 20) / piece.size()),
+        {.addressSpace = kFewTimesTheLargestScript, .standardOutput = "/dev/null"});
+    EXPECT_EQ(outcome.status, 124) << piece << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("tourrun: time limit of 5.000000 s reached\n")) << piece;
+  }
+}
+
 // The process out of memory at every point of a walk's loading: once the program has started,
 // each time the program's own fatal 203 through its exit chain, with its report; never a
 // crash, never a file reported missing.

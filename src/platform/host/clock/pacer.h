@@ -31,20 +31,19 @@ class Pacer {
   // A lag longer than this is a stall, not lag to be made up.
   static constexpr Nanoseconds kLongestStall = 100 * machine::kMillisecond;
 
-  // Machine time 0 is the wall's time now. A host whose sleeps cost more may take a larger
-  // slack than kSlack.
-  explicit Pacer(WallClock& wall, Nanoseconds slack = kSlack);
+  // Machine time 0 is the wall's time now.
+  explicit Pacer(WallClock& wall);
 
-  // The machine is about to move its time to `machineTime`. Returns false when it may go on;
-  // true after a sleep (the wall caught up, or input arrived): take the input and ask again.
-  bool Hold(Nanoseconds machineTime);
+  // The machine is about to move its time to `machineTime`. Returns false when it may go on
+  // (at most `slack` ahead of the wall); true after a sleep (the wall caught up, or input
+  // arrived): take the input and ask again.
+  bool Hold(Nanoseconds machineTime, Nanoseconds slack = kSlack);
 
   // Where the wall clock is, in machine time.
   Nanoseconds WallNow() { return wall_.Now() - origin_; }
 
  private:
   WallClock& wall_;
-  Nanoseconds slack_;
   Nanoseconds origin_;  // the wall's time at machine time 0, moved on by each skipped stall
 };
 

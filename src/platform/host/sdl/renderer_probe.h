@@ -1,8 +1,8 @@
 // Finding out whether the machine's renderer is a GPU's: a GL driver's start-up costs tens of
 // milliseconds and, for a software rasteriser, tens of megabytes that would stay in the
 // process for its whole life. So a child process, forked before SDL starts, makes the
-// renderer and reports what it is, while the window opens and shows its first pictures
-// through the window surface. Used by the window host.
+// renderer and reports what it is, once the window has opened and shown its first picture
+// through the window surface, and meanwhile waits. Used by the window host.
 #pragma once
 
 #include <SDL.h>
@@ -27,8 +27,10 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // Once SDL runs: an event of this type is pushed when the answer comes in.
-  void WakeWith(Uint32 eventType);
+  // The child begins its work: after the window's first picture.
+  void Begin();
+  // Once SDL runs: `wake` is called on the probe's own thread when the answer comes in.
+  void WakeWith(std::function<void()> wake);
   // The answer, the first time it is asked for after it came (no renderer when the child
   // found none, gave up or took too long).
   std::optional<RendererFacts> TakeAnswer();
@@ -44,7 +46,9 @@ class RendererProbe {
   bool taken_ = false;
   bool reaped_ = false;
   RendererFacts facts_;
-  std::atomic<Uint32> wakeEvent_{0};
+  std::function<void()> wake_;  // under mutex_
+  int begin_ = -1;              // the child's word to begin, until given
+  int answer_ = -1;             // the child's answer, until the listener has it
   std::thread listener_;
 };
 

@@ -8,7 +8,7 @@
 namespace webhost {
 
 // A controller already there is plugged in before the program looks for one, as in the window.
-WebHost::WebHost(Page& page) : page_(page), pacer_(page, kSlack) {
+WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
   TakeInput(clock_.Now());
 }
 
@@ -35,7 +35,7 @@ machine::Host::AccessTimes WebHost::ChargePortAccess() {
 }
 
 void WebHost::Pace(Nanoseconds deadline) {
-  while (pacer_.Hold(deadline)) {
+  while (pacer_.Hold(deadline, kSlack)) {
     lastSleep_ = pacer_.WallNow();
     // A key that ended the sleep came at the wall's time: time moves on only to it.
     TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));

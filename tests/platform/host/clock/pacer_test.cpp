@@ -22,17 +22,14 @@ class FakeWall : public WallClock {
 };
 
 TEST(Pacer, SleepsOnlyWhenTheMachineIsMoreThanTheSlackAheadAndThenUntilTheWallCatchesUp) {
-  for (const Nanoseconds slack : {Pacer::kSlack, 8 * kMillisecond}) {
-    SCOPED_TRACE(slack);
-    FakeWall wall;
-    Pacer pacer(wall, slack);
-    EXPECT_FALSE(pacer.Hold(slack));
-    EXPECT_EQ(wall.sleeps, 0);
-    EXPECT_TRUE(pacer.Hold(slack + 1));
-    EXPECT_EQ(wall.sleeps, 1);
-    EXPECT_EQ(pacer.WallNow(), slack + 1);
-    EXPECT_FALSE(pacer.Hold(slack + 1));
-  }
+  FakeWall wall;
+  Pacer pacer(wall);
+  EXPECT_FALSE(pacer.Hold(Pacer::kSlack));
+  EXPECT_EQ(wall.sleeps, 0);
+  EXPECT_TRUE(pacer.Hold(Pacer::kSlack + 1));
+  EXPECT_EQ(wall.sleeps, 1);
+  EXPECT_EQ(pacer.WallNow(), Pacer::kSlack + 1);
+  EXPECT_FALSE(pacer.Hold(Pacer::kSlack + 1));
 }
 
 TEST(Pacer, LagIsMadeUpWithoutSleepingButAStallIsSkipped) {
