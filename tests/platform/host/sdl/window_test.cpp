@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -192,6 +194,49 @@ TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   EXPECT_TRUE(stickSeen.fullRight);
   EXPECT_TRUE(stickSeen.buttonOneHeld);
   EXPECT_TRUE(stickSeen.unplugged);
+}
+
+struct MappedSeen {
+  int atStart = 0;
+  bool fourthButtonConfirms = false;
+} mappedSeen;
+
+// A joystick SDL has no mapping for is a game controller by the player's gamecontrollerdb.txt
+// beside the settings: its fourth button is the bottom face button, confirm.
+TEST_F(Window, AGameControllerDbMappingIsTaken) {
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.vendor_id = 0x1234;
+  desc.product_id = 0x5678;
+  desc.name = "tourtest stick";
+  virtualPad = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(virtualPad, 0) << SDL_GetError();
+  std::array<char, 33> guid{};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(virtualPad), guid.data(),
+                            static_cast<int>(guid.size()));
+  folder.WriteFile("gamecontrollerdb.txt", std::string("# mine\n") + guid.data() +
+                                               ",tourtest stick,a:b3,b:b2,x:b1,y:b0,leftx:a0,"
+                                               "lefty:a1,platform:Linux,\n");
+  mappedSeen = {};
+  WindowedProgram program{"tourtest", [] {
+                            HaltUntil([] { return StickACountX() == 550; });
+                            mappedSeen.atStart = StickACountX();
+                            SDL_Joystick* stick = SDL_JoystickOpen(virtualPad);
+                            SDL_JoystickSetVirtualButton(stick, 3, 1);
+                            mappedSeen.fourthButtonConfirms = HaltUntil(
+                                [] { return (machine::In8(machine::kGamePort) & 0xF0) == 0xE0; });
+                            SDL_JoystickClose(stick);
+                            SDL_JoystickDetachVirtual(virtualPad);
+                            return 0;
+                          }};
+  program.controllerMappings = folder.Path() / "gamecontrollerdb.txt";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(mappedSeen.atStart, 550) << "the mapping makes it a controller";
+  EXPECT_TRUE(mappedSeen.fourthButtonConfirms);
 }
 
 std::atomic<int> presents{0};
