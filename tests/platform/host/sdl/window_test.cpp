@@ -95,6 +95,31 @@ TEST_F(Window, KeysReachTheProgramExceptTheWindowsOwn) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
 }
 
+// Print Screen and Pause reach the program with their whole sequences, and are recorded.
+TEST_F(Window, PrintScreenAndPauseSendTheirSequencesAndAreRecorded) {
+  WindowedProgram program{"tourtest", [] {
+                            machine::SetInterruptVector(machine::Machine::kKeyboardVector,
+                                                        KeepKeyByte);
+                            Push(SDL_KEYDOWN, SDL_SCANCODE_PRINTSCREEN);
+                            WaitRetraces(3);
+                            Push(SDL_KEYUP, SDL_SCANCODE_PRINTSCREEN);
+                            Push(SDL_KEYDOWN, SDL_SCANCODE_PAUSE);
+                            WaitRetraces(3);
+                            Push(SDL_KEYUP, SDL_SCANCODE_PAUSE);
+                            while (handledBytes.size() < 14) machine::Halt();
+                            WaitRetraces(3);
+                            return 0;
+                          }};
+  program.record = folder.Path() / "session";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x2A, 0xE0, 0x37, 0xE0, 0xB7, 0xE0, 0xAA,
+                                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
+  const std::string session = folder.ReadFile("session/session.txt");
+  for (const char* line : {"\npress PrtSc\n", "\nrelease PrtSc\n", "\npress Pause\n"}) {
+    EXPECT_NE(session.find(line), std::string::npos) << line << session;
+  }
+}
+
 TEST_F(Window, ClosingTheWindowEndsTheProgramThroughItsExitChain) {
   const int status = RunInWindow({"tourtest", [] {
                                     return tour::RunProgram([] {

@@ -105,6 +105,25 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   running = nullptr;
 }
 
+// Print Screen and Pause reach the program with their whole sequences, as from a keyboard.
+TEST_F(WebHostTest, PrintScreenAndPauseSendTheirSequences) {
+  const Nanoseconds start = Start();
+  const auto at = [start](int ms, PageInput::Kind kind, const char* code) {
+    return FakePage::Timed{start + ms * kMillisecond, {kind, code}};
+  };
+  page.keys = {at(20, PageInput::Kind::KeyDown, "PrintScreen"),
+               at(100, PageInput::Kind::KeyUp, "PrintScreen"),
+               at(200, PageInput::Kind::KeyDown, "Pause"),
+               at(300, PageInput::Kind::KeyUp, "Pause")};
+  Machine pc(host);
+  running = &host;
+  machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+  while (host.Now() < kSecond) machine::Halt();
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x2A, 0xE0, 0x37, 0xE0, 0xB7, 0xE0, 0xAA,
+                                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
+  running = nullptr;
+}
+
 // A key comes up no sooner than two frames after it went down, so that the town, which reads
 // the keys once a frame, sees every press; a press while a release waits comes after it.
 TEST_F(WebHostTest, AKeyIsHeldForTwoFramesAtLeast) {
