@@ -1,10 +1,8 @@
 #include "data_folder.h"
 
-#include <strings.h>
-
-#include <cstdlib>
 #include <vector>
 
+#include "platform/services/system_files.h"
 #include "text/fonts.h"
 
 namespace tourapp {
@@ -21,7 +19,7 @@ struct Place {
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + text.
 std::string Quoted(const std::filesystem::path& folder) {
   std::string quoted(1, '\'');
-  quoted.append(folder.string()).push_back('\'');
+  quoted.append(tour::TextOfPath(folder)).push_back('\'');
   return quoted;
 }
 
@@ -41,9 +39,8 @@ bool HoldsDataPack(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (strcasecmp(name.c_str(), std::string(kMarkerFile).c_str()) == 0 &&
-        entry->is_regular_file(error)) {
+    const std::string name = tour::TextOfPath(entry->path().filename());
+    if (tour::SameInAnyCase(name, kMarkerFile) && entry->is_regular_file(error)) {
       return true;
     }
   }
@@ -75,11 +72,12 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.given = given;
   std::error_code error;
   search.starting = std::filesystem::current_path(error);
-  if (const char* variable = std::getenv("TOUR_DATA_DIR"); variable != nullptr && *variable) {
-    search.variable = std::filesystem::absolute(variable, error).lexically_normal();
+  if (const std::optional<std::string> variable = tour::EnvironmentText("TOUR_DATA_DIR");
+      variable && !variable->empty()) {
+    search.variable =
+        std::filesystem::absolute(tour::PathOfText(*variable), error).lexically_normal();
   }
-  search.program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) search.program.clear();
+  search.program = tour::ProgramFile();
   return search;
 }
 

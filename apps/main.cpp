@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "data_folder.h"
 #include "game/start_up.h"
 #include "platform/host/sdl/window.h"
+#include "platform/services/system_files.h"
 
 #ifndef TOUR_WALKING_SPEED
 #error "TOUR_WALKING_SPEED must be defined (2 for tourdemo, 1 for tourslow)"
@@ -26,8 +28,11 @@ constexpr int kNoDataStatus = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
-  tourapp::LaunchParse parse =
-      tourapp::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+  tour::AttachStartingConsole();
+  const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  tourapp::LaunchParse parse = tourapp::ParseCommandLine(pointers);
   if (!parse.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", kProgramName, parse.error.c_str(),
                  tourapp::Usage(kProgramName).c_str());
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
   if (data.folder.empty() || error) {
     std::fprintf(stderr, "%s: %s\n", kProgramName,
                  data.folder.empty() ? data.error.c_str()
-                                     : ("cannot enter " + data.folder.string()).c_str());
+                                     : ("cannot enter " + tour::TextOfPath(data.folder)).c_str());
     return kNoDataStatus;
   }
 

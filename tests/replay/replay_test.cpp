@@ -22,6 +22,7 @@
 #include "platform/host/script/script.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
+#include "support/headless_test.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ std::string Play(const Replay& replay) {
   }
   const std::vector<tourrun::Command>* commands = &parsed.commands;
   // A folder of this run's own: other runs of the suite may be replaying the same script.
-  std::string pattern =
-      (fs::temp_directory_path() / ("tour-replay-" + replay.name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no scratch folder for the snapshots";
-    return {};
-  }
-  const fs::path snaps = pattern;
+  const fs::path snaps = tour::testing::MakeScratchFolder("tour-replay-" + replay.name + "-");
   const fs::path previous = fs::current_path();
   fs::current_path(TOUR_DATA_DIR);
   headless::HeadlessHost host;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "end_state.h"
 #include "game/start_up.h"
@@ -15,6 +16,7 @@
 #include "platform/host/script/script.h"
 #include "platform/host/script/script_source.h"
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 #include "runner.h"
 
 namespace {
@@ -26,16 +28,16 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return true;
-  std::cerr << "tourrun: cannot use snap folder '" << folder.string()
+  std::cerr << "tourrun: cannot use snap folder '" << tour::TextOfPath(folder)
             << "': " << (error ? error.message() : "not a folder") << '\n';
   return false;
 }
 
 // Opened before the program starts, so that a path that cannot be written stops the run first.
 std::FILE* OpenEndState(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = tour::OpenPath(path, "wb");
   if (file == nullptr) {
-    std::cerr << "tourrun: cannot write end state '" << path.string()
+    std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path)
               << "': " << std::strerror(errno) << '\n';
   }
   return file;
@@ -44,15 +46,17 @@ std::FILE* OpenEndState(const std::filesystem::path& path) {
 bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   if (std::fclose(file) == 0 && written) return true;
-  std::cerr << "tourrun: cannot write end state '" << path.string() << "'\n";
+  std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path) << "'\n";
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tourrun::OptionsParse parsed = tourrun::ParseOptions(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const tourrun::OptionsParse parsed = tourrun::ParseOptions(pointers);
   if (!parsed.error.empty()) {
     std::cerr << "tourrun: " << parsed.error << '\n';
     return kBadUsageStatus;

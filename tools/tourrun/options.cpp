@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/services/system_files.h"
+
 namespace tourrun {
 
 namespace {
@@ -18,14 +20,14 @@ std::string Apply(Options& options, std::string_view option, std::string_view va
     options.script = std::string(value);
   } else if (option == "--snap-dir") {
     if (value.empty()) return "empty snap folder name";
-    options.snapDir = std::string(value);
+    options.snapDir = tour::PathOfText(value);
   } else if (option == "--max-seconds") {
     const std::optional<std::int64_t> seconds = WholeNumber(value, kLargestSeconds);
     if (!seconds) return "bad --max-seconds '" + std::string(value) + "' (whole seconds)";
     options.timeLimit = *seconds * machine::kSecond;
   } else if (option == "--end-state") {
     if (value.empty()) return "empty end-state file name";
-    options.endState = std::string(value);
+    options.endState = tour::PathOfText(value);
   }
   return {};
 }

@@ -2,6 +2,7 @@
 //   tourdata OUTDIR           the eighteen data files
 //   tourdata --sheets DIR     preview sheets
 //   tourdata --icons DIR      the desktop icons, in the icon theme's layout
+//   tourdata --windows-icon FILE   the same icon at every size in one Windows .ico
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     if (tourdata::WritePreviewSheets(argv[2], error)) return 0;
   } else if (argc == 3 && mode == "--icons") {
     if (tourdata::WriteIcons(argv[2], error)) return 0;
+  } else if (argc == 3 && mode == "--windows-icon") {
+    if (tourdata::WriteWindowsIcon(argv[2], error)) return 0;
   } else {
     std::fprintf(stderr, "usage: tourdata OUTDIR | tourdata --sheets DIR | tourdata --icons DIR\n");
     return 2;

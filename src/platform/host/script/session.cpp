@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 
 namespace tourrun {
 
@@ -28,17 +29,17 @@ std::string SessionWriter::Open(const std::filesystem::path& folder, std::string
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder, error)) {
-    return "cannot use recording folder '" + folder.string() +
+    return "cannot use recording folder '" + tour::TextOfPath(folder) +
            "': " + (error ? error.message() : "not a folder");
   }
   const std::filesystem::path path = folder / "session.txt";
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = tour::OpenPath(path, "w");
   if (file_ == nullptr ||
       std::fprintf(file_, "# %.*s\n", static_cast<int>(comment.size()), comment.data()) < 0 ||
       std::fflush(file_) != 0) {
     const std::string reason = std::strerror(errno);
     Close();
-    return "cannot write '" + path.string() + "': " + reason;
+    return "cannot write '" + tour::TextOfPath(path) + "': " + reason;
   }
   folder_ = folder;
   written_ = 0;

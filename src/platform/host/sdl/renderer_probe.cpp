@@ -1,14 +1,7 @@
 #include "platform/host/sdl/renderer_probe.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <sstream>
 #include <string>
 
@@ -18,8 +11,6 @@ namespace sdlhost {
 
 namespace {
 
-// A driver that takes longer than this is given up on; the window stays on its surface.
-constexpr std::chrono::seconds kLongestProbe{3};
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
 std::string GlRendererString() {
@@ -30,22 +21,15 @@ std::string GlRendererString() {
   return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+}  // namespace
 
 // Lines: the driver's name, 1 or 0 for accelerated, the GL renderer; nothing if none made.
-std::string Encode(const RendererFacts& facts) {
+std::string EncodeFacts(const RendererFacts& facts) {
   if (!facts.made) return {};
   return facts.name + "\n" + (facts.accelerated ? "1" : "0") + "\n" + facts.glRenderer + "\n";
 }
 
-RendererFacts Decode(const std::string& text) {
+RendererFacts DecodeFacts(const std::string& text) {
   RendererFacts facts;
   std::istringstream in(text);
   std::string accelerated;
@@ -56,18 +40,6 @@ RendererFacts Decode(const std::string& text) {
   }
   return facts;
 }
-
-[[noreturn]] void RunChild(int fd, const std::function<bool()>& startVideo) {
-  // The driver's own complaints would only confuse the player; the window says what it chose.
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) dup2(null, STDERR_FILENO);
-  RendererFacts facts;
-  if (SDL_Init(SDL_INIT_EVENTS) == 0 && startVideo()) facts = RendererFactsHere();
-  WriteAll(fd, Encode(facts));
-  _exit(0);  // no exit handlers: they are the parent's
-}
-
-}  // namespace
 
 RendererFacts RendererFactsHere() {
   RendererFacts facts;
@@ -84,52 +56,11 @@ RendererFacts RendererFactsHere() {
   return facts;
 }
 
-RendererProbe::RendererProbe(const std::function<bool()>& startVideo) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    answered_ = true;
-    return;
-  }
-  child_ = fork();
-  if (child_ == 0) {
-    close(fds[0]);
-    RunChild(fds[1], startVideo);
-  }
-  close(fds[1]);
-  if (child_ < 0) {
-    close(fds[0]);
-    answered_ = true;
-    return;
-  }
-  listener_ = std::thread([this, fd = fds[0]] { Listen(fd); });
-}
-
-void RendererProbe::Listen(int fd) {
-  const auto deadline = std::chrono::steady_clock::now() + kLongestProbe;
-  std::string text;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) {
-      kill(child_, SIGKILL);
-      text.clear();
-      break;
-    }
-    char buffer[256];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  waitpid(child_, nullptr, 0);
+void RendererProbe::Answer(const std::string& text) {
   {
     const std::lock_guard lock(mutex_);
     reaped_ = true;
-    facts_ = Decode(text);
+    facts_ = DecodeFacts(text);
     answered_ = true;
   }
   const Uint32 wake = wakeEvent_.load();
@@ -149,15 +80,6 @@ std::optional<RendererFacts> RendererProbe::TakeAnswer() {
   if (!answered_ || taken_) return std::nullopt;
   taken_ = true;
   return facts_;
-}
-
-void RendererProbe::Stop() {
-  wakeEvent_.store(0);
-  {
-    const std::lock_guard lock(mutex_);
-    if (child_ > 0 && !reaped_) kill(child_, SIGKILL);
-  }
-  if (listener_.joinable()) listener_.join();
 }
 
 }  // namespace sdlhost

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -36,9 +36,12 @@ class RendererProbe {
   void Stop();
 
  private:
-  void Listen(int fd);
+  // Reads the child's answer from `pipe` until it ends or the child takes too long.
+  void Listen(std::intptr_t pipe);
+  void Answer(const std::string& text);
 
-  pid_t child_ = -1;
+  std::intptr_t child_ = -1;  // the child's process id (POSIX) or handle (Windows)
+  std::intptr_t job_ = -1;    // Windows: the job that ends the child with this process
   std::mutex mutex_;
   bool answered_ = false;
   bool taken_ = false;
@@ -50,5 +53,14 @@ class RendererProbe {
 
 // What the best renderer SDL makes for a window, in this process: for the probe's child.
 RendererFacts RendererFactsHere();
+
+// Where the child is the program started again (Windows): in that child, finds the facts,
+// writes them for the parent and returns true, and the program then ends at once. False in
+// any other process.
+bool RunAsRendererProbe(const std::function<bool()>& startVideo);
+
+// The facts as the child writes them, and read back.
+std::string EncodeFacts(const RendererFacts& facts);
+RendererFacts DecodeFacts(const std::string& text);
 
 }  // namespace sdlhost

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/services/system_files.h"
+
 namespace sdlhost {
 
 namespace {
@@ -54,9 +56,11 @@ bool WriteScreenshot(const std::filesystem::path& path, const frames::Picture& p
   image.width = static_cast<png_uint_32>(picture.width * kShotPixelWidth);
   image.height = static_cast<png_uint_32>(picture.height * kShotPixelHeight);
   image.format = PNG_FORMAT_RGB;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  std::FILE* file = tour::OpenPath(path, "wb");
+  bool written =
+      file != nullptr && png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
+  if (file != nullptr && std::fclose(file) != 0) written = false;
   if (!written) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);

@@ -1,8 +1,6 @@
 #include "platform/host/sdl/window.h"
 
 #include <SDL.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +27,9 @@
 #include "platform/host/sdl/screenshot.h"
 #include "platform/host/sdl/sdl_objects.h"
 #include "platform/host/sdl/surface_presenter.h"
+#include "platform/host/sdl/window_system.h"
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 
 namespace sdlhost {
 
@@ -269,9 +269,10 @@ void Session::SaveScreenshot() {
                                                            : program_.screenshotFolder,
                          program_.name);
   if (WriteScreenshot(path, *picture_)) {
-    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
+    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(),
+                 tour::TextOfPath(path.filename()).c_str());
     // The same moment in a replay of the recording.
-    if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
+    if (!program_.record.empty()) input_.PostSnapMark(tour::TextOfPath(path.stem()));
   } else {
     std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
   }
@@ -355,6 +356,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  if (RunAsRendererProbe(StartVideo)) return 0;
   tourrun::SessionWriter recording;
   tourrun::ScriptParse script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
@@ -422,8 +424,7 @@ int RunInWindow(const WindowedProgram& program) {
   if (!program.play.empty()) host.Play(script.commands);
   int status = 0;
   std::thread programThread([&] {
-    // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    WakeOnTime();
     {
       machine::Machine pc(host);
       status = program.run();
@@ -450,7 +451,7 @@ int RunInWindow(const WindowedProgram& program) {
   programThread.join();
   if (probe) probe->Stop();
 
-  if (status != 0 && isatty(STDOUT_FILENO) == 0) {
+  if (status != 0 && !OutputIsTerminal()) {
     session.PresentNow();
     const std::string report = host.LastConsoleLine();
     std::fflush(stdout);  // the report is out before a signal can end the process

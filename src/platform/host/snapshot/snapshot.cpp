@@ -53,7 +53,9 @@ std::string WriteFile(const std::filesystem::path& path, std::span<const std::ui
 // no file that looks like one.
 std::filesystem::path PartName(const std::filesystem::path& path) {
   std::filesystem::path part = path;
-  part.replace_filename("." + path.filename().native());
+  std::filesystem::path hidden = ".";
+  hidden += path.filename().native();
+  part.replace_filename(hidden);
   part += ".part";
   return part;
 }

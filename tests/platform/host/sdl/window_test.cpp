@@ -58,7 +58,7 @@ void PushFocusLost() {
 class Window : public ::testing::Test {
  protected:
   Window() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tour::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     handledBytes.clear();
     exitProcedureRan = false;
   }
@@ -141,7 +141,7 @@ int virtualPad = -1;
 // program has the focus, which no window of the dummy driver ever has, unless told otherwise.
 // The joystick subsystem must be up (InitJoysticks) before the window starts.
 bool InitJoysticks() {
-  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  tour::testing::SetEnvironment("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 

@@ -1,11 +1,11 @@
-#include "platform/host/sdl/end_signals.h"
-
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
+
+#include "platform/host/sdl/end_signals.h"
 
 namespace sdlhost {
 

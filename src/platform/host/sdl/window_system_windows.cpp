@@ -1,0 +1,32 @@
+// windows.h comes first: the other system headers build on it.
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/host/sdl/window_system.h"
+
+namespace sdlhost {
+
+void WakeOnTime() {
+  // SDL already asks for the system's 1 ms timer resolution while it runs.
+}
+
+bool OutputIsTerminal() {
+  return _isatty(_fileno(stdout)) != 0;
+}
+
+std::chrono::nanoseconds SinceProcessStart() {
+  FILETIME created{};
+  FILETIME unused{};
+  FILETIME now{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused)) return {};
+  GetSystemTimePreciseAsFileTime(&now);
+  const auto ticks = [](const FILETIME& time) {  // 100 ns each
+    return static_cast<long long>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
+  };
+  return std::chrono::nanoseconds((ticks(now) - ticks(created)) * 100);
+}
+
+}  // namespace sdlhost
