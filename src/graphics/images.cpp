@@ -22,7 +22,11 @@ static_assert(kImagePaletteBytes == kPaletteBytes);
 bool ReadImage(std::string_view name, std::uint8_t* block) {
   RecordFile file;
   OpenRecordFile(file, name, kImageFileBytes);
-  if (TakeIoResult() != 0) return false;
+  if (TakeIoResult() != 0) {
+    // The result may be an earlier operation's: a file that did open is still closed.
+    if (file.handle != nullptr) CloseFile(file);
+    return false;
+  }
   ReadRecord(file, std::span(block, kImageFileBytes));
   CloseFile(file);
   return true;

@@ -93,6 +93,9 @@ void DrawSlotBoxes() {
                   kSlotBoxWidth);
       }
     }
+  } else if (file.handle != nullptr) {
+    // The result may be an earlier operation's: a file that did open is still closed.
+    CloseFile(file);
   }
   ReleaseBlock(box, kSlotBoxBytes);
 }

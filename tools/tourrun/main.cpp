@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data_folder.h"
 #include "end_state.h"
 #include "game/start_up.h"
 #include "options.h"
@@ -23,6 +24,31 @@ namespace {
 
 constexpr int kBadUsageStatus = 2;
 constexpr int kConsoleLostStatus = 1;
+constexpr int kNoDataStatus = 1;
+
+// The folder given with --data, from where tourrun was started, when it holds the data pack;
+// else empty, and one line saying where it looked.
+std::filesystem::path FindDataPack(const std::filesystem::path& given) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(given, error).lexically_normal();
+  tourapp::DataSearch search;
+  search.given = error ? given : folder;
+  const tourapp::DataFolder found = tourapp::FindDataFolder(search);
+  if (found.folder.empty()) std::cerr << "tourrun: " << found.error << '\n';
+  return found.folder;
+}
+
+// The program opens its files in the working directory, so it runs in the data folder, while
+// the snapshots still go where the snap folder was named from.
+bool EnterDataFolder(const std::filesystem::path& folder, std::filesystem::path& snapDir) {
+  std::error_code error;
+  snapDir = std::filesystem::absolute(snapDir, error);
+  if (!error) std::filesystem::current_path(folder, error);
+  if (!error) return true;
+  std::cerr << "tourrun: cannot enter '" << tour::TextOfPath(folder) << "': " << error.message()
+            << '\n';
+  return false;
+}
 
 bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
@@ -44,9 +70,13 @@ std::FILE* OpenEndState(const std::filesystem::path& path) {
 }
 
 bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  errno = 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  const int writeError = errno;
   if (std::fclose(file) == 0 && written) return true;
-  std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path) << "'\n";
+  std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path)
+            << "': " << std::strerror(written ? errno : writeError) << '\n';
   return false;
 }
 
@@ -56,12 +86,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  const tourrun::OptionsParse parsed = tourrun::ParseOptions(pointers);
+  tourrun::OptionsParse parsed = tourrun::ParseOptions(pointers);
   if (!parsed.error.empty()) {
-    std::cerr << "tourrun: " << parsed.error << '\n';
+    std::cerr << "tourrun: " << parsed.error << " (tourrun --help lists the options)\n";
     return kBadUsageStatus;
   }
-  const tourrun::Options& options = parsed.options;
+  tourrun::Options& options = parsed.options;
+  if (options.request != tourrun::Request::Run) {
+    std::cout << (options.request == tourrun::Request::ShowHelp ? tourrun::Usage()
+                                                                : tourrun::VersionLine());
+    return std::cout.flush() ? 0 : kConsoleLostStatus;
+  }
 
   std::string text;
   if (options.script) {
@@ -76,10 +111,18 @@ int main(int argc, char** argv) {
               << '\n';
     return kBadUsageStatus;
   }
+  std::filesystem::path dataFolder;
+  if (options.dataFolder && (dataFolder = FindDataPack(*options.dataFolder)).empty()) {
+    return kNoDataStatus;
+  }
   if (!PrepareSnapDir(options.snapDir)) return kBadUsageStatus;
   std::FILE* endState = nullptr;
   if (options.endState && (endState = OpenEndState(*options.endState)) == nullptr) {
     return kBadUsageStatus;
+  }
+  if (!dataFolder.empty() && !EnterDataFolder(dataFolder, options.snapDir)) {
+    if (endState != nullptr) std::fclose(endState);
+    return kNoDataStatus;
   }
 
   headless::HeadlessHost host(&std::cout);

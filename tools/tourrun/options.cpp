@@ -1,60 +1,102 @@
 #include "options.h"
 
+#include <array>
 #include <string_view>
 
+#include "option_table.h"
 #include "platform/services/system_files.h"
+
+#ifndef TOUR_VERSION
+#error "TOUR_VERSION must be defined (the project's version)"
+#endif
 
 namespace tourrun {
 
 namespace {
 
+using Option = commandline::Option<Options>;
+
 constexpr std::int64_t kLargestSeconds = kLatestScriptTime / machine::kSecond;
 
-std::string Apply(Options& options, std::string_view option, std::string_view value) {
-  if (option == "--speed") {
-    if (value != "1" && value != "2") {
-      return "bad speed '" + std::string(value) + "' (1 or 2)";
-    }
-    options.walkingSpeed = static_cast<std::uint8_t>(value[0] - '0');
-  } else if (option == "--script") {
-    options.script = std::string(value);
-  } else if (option == "--snap-dir") {
-    if (value.empty()) return "empty snap folder name";
-    options.snapDir = tour::PathOfText(value);
-  } else if (option == "--max-seconds") {
-    const std::optional<std::int64_t> seconds = WholeNumber(value, kLargestSeconds);
-    if (!seconds) return "bad --max-seconds '" + std::string(value) + "' (whole seconds)";
-    options.timeLimit = *seconds * machine::kSecond;
-  } else if (option == "--end-state") {
-    if (value.empty()) return "empty end-state file name";
-    options.endState = tour::PathOfText(value);
-  }
+std::string ApplySpeed(Options& options, std::string_view value) {
+  if (value != "1" && value != "2") return "1 or 2";
+  options.walkingSpeed = static_cast<std::uint8_t>(value[0] - '0');
   return {};
 }
 
-bool Known(std::string_view option) {
-  return option == "--speed" || option == "--script" || option == "--snap-dir" ||
-         option == "--max-seconds" || option == "--end-state";
+std::string ApplyScript(Options& options, std::string_view value) {
+  if (value.empty()) return "a file, or - for standard input";
+  options.script = std::string(value);
+  return {};
 }
+
+std::string ApplySnapDir(Options& options, std::string_view value) {
+  if (value.empty()) return "a folder";
+  options.snapDir = tour::PathOfText(value);
+  return {};
+}
+
+std::string ApplyMaxSeconds(Options& options, std::string_view value) {
+  const std::optional<std::int64_t> seconds = WholeNumber(value, kLargestSeconds);
+  if (!seconds) return "whole seconds from 0 to " + std::to_string(kLargestSeconds);
+  options.timeLimit = *seconds * machine::kSecond;
+  return {};
+}
+
+std::string ApplyEndState(Options& options, std::string_view value) {
+  if (value.empty()) return "a file";
+  options.endState = tour::PathOfText(value);
+  return {};
+}
+
+std::string ApplyData(Options& options, std::string_view value) {
+  if (value.empty()) return "a folder";
+  options.dataFolder = tour::PathOfText(value);
+  return {};
+}
+
+std::string ApplyHelp(Options& options, std::string_view) {
+  options.request = Request::ShowHelp;
+  return {};
+}
+
+std::string ApplyVersion(Options& options, std::string_view) {
+  options.request = Request::ShowVersion;
+  return {};
+}
+
+// One entry an option, in the order the usage lists them.
+constexpr std::array kOptions{
+    Option{"--speed", "2|1", "the walking speed: 2 tourdemo's (the default), 1 tourslow's",
+           ApplySpeed},
+    Option{"--script", "FILE|-", "the input script (- is standard input); none: no input",
+           ApplyScript},
+    Option{"--data", "DIR", "run the program in the data pack's folder DIR", ApplyData},
+    Option{"--snap-dir", "DIR", "where snap writes its files (made if missing)", ApplySnapDir},
+    Option{"--max-seconds", "N", "virtual seconds before the program is ended (3600)",
+           ApplyMaxSeconds},
+    Option{"--end-state", "FILE", "write what the program left of the machine into FILE",
+           ApplyEndState},
+    Option{"--help", "", "show this help and exit", ApplyHelp},
+    Option{"--version", "", "show the version and exit", ApplyVersion},
+};
 
 }  // namespace
 
 OptionsParse ParseOptions(std::span<const char* const> arguments) {
   OptionsParse parse;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view option = arguments[i];
-    if (!Known(option)) {
-      parse.error = "unknown option '" + std::string(option) + "'; usage: " + kUsage;
-      return parse;
-    }
-    if (i + 1 == arguments.size()) {
-      parse.error = "option " + std::string(option) + " needs a value; usage: " + kUsage;
-      return parse;
-    }
-    parse.error = Apply(parse.options, option, arguments[++i]);
-    if (!parse.error.empty()) return parse;
-  }
+  parse.error = commandline::Parse<Options>(kOptions, arguments, parse.options);
   return parse;
+}
+
+std::string Usage() {
+  return commandline::Usage<Options>("tourrun [OPTION]...", kOptions) +
+         "The program runs in the folder given with --data, else in the current folder; paths\n"
+         "of the other options are taken from the folder tourrun was started in.\n";
+}
+
+std::string VersionLine() {
+  return std::string("tourrun ") + TOUR_VERSION + "\n";
 }
 
 }  // namespace tourrun

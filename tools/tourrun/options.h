@@ -1,6 +1,4 @@
-// tourrun's command line:
-//   tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N]
-//           [--end-state FILE]
+// tourrun's command line, one table of options (options.cpp) from which the usage is written.
 #pragma once
 
 #include <cstdint>
@@ -13,24 +11,31 @@
 
 namespace tourrun {
 
-inline constexpr const char* kUsage =
-    "tourrun [--speed 2|1] [--script FILE|-] [--snap-dir DIR] [--max-seconds N] "
-    "[--end-state FILE]";
+enum class Request { Run, ShowHelp, ShowVersion };
 
 struct Options {
+  Request request = Request::Run;
   std::uint8_t walkingSpeed = 2;
   std::optional<std::string> script;  // "-" is standard input; none is an empty script
   std::filesystem::path snapDir = ".";
   Nanoseconds timeLimit = kDefaultTimeLimit;
   std::optional<std::filesystem::path> endState;  // where the machine's end state goes
+  // The data folder the program runs in; none is the working directory.
+  std::optional<std::filesystem::path> dataFolder;
 };
 
 struct OptionsParse {
   Options options;
-  std::string error;  // empty when the command line is good
+  std::string error;  // one line naming the bad option or value; empty when all is good
 };
 
 // `arguments` without the program's name.
 OptionsParse ParseOptions(std::span<const char* const> arguments);
+
+// "usage: tourrun [OPTION]..." and a line for each option, each line ended.
+std::string Usage();
+
+// "tourrun VERSION", ended.
+std::string VersionLine();
 
 }  // namespace tourrun

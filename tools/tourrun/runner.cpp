@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -34,7 +35,7 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 void Perform(Machine& pc, const Command& command, const RunSettings& settings, RunState& state,
              std::ostream& messages) {
-  state.lastLineReached = command.line;
+  state.lastLineReached = std::max(state.lastLineReached, command.line);
   std::visit(Overloaded{
                  [](const KeyCommand&) {},  // its bytes are scheduled on their own
                  [&](const SnapCommand& snap) {
@@ -66,9 +67,15 @@ int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
                     host.At(when, std::move(action));
                   });
   for (const Command& command : commands) {
-    host.At(command.time, [command, settings, state, &messages](Machine& pc) {
+    auto perform = [command, settings, state, &messages](Machine& pc) {
       if (state->active) Perform(pc, command, settings, *state, messages);
-    });
+    };
+    // A snapshot only looks: the program's time and input stay as they would be without it.
+    if (std::holds_alternative<SnapCommand>(command.action)) {
+      host.LookAt(command.time, [perform] { perform(Machine::Current()); });
+    } else {
+      host.At(command.time, std::move(perform));
+    }
   }
   // After the script's own commands of the same moment.
   host.At(settings.timeLimit, [state](Machine& pc) {

@@ -29,6 +29,10 @@ std::FILE* OpenDataFile(const std::string& name, std::uint16_t& code);
 // fopen for any path (captures, recordings, scripts), with the same modes.
 std::FILE* OpenPath(const std::filesystem::path& path, const char* mode);
 
+// A new (or emptied) file for writing, as a descriptor that write, ftruncate, fstat and close
+// take; not passed on to programs started from here. -1 with errno set when it cannot be.
+int CreateForWriting(const std::filesystem::path& path);
+
 // The value of an environment variable, in UTF-8; nullopt when it is not set.
 std::optional<std::string> EnvironmentText(const char* name);
 

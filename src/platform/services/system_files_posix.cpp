@@ -35,6 +35,8 @@ std::uint16_t OpenErrorCode(int error) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ELOOP:  // a link that leads nowhere but round, no file at its end
+    case ENXIO:  // a socket, or a device with nothing behind it
       return kAccessDenied;
     case EMFILE:
     case ENFILE:
@@ -96,6 +98,10 @@ std::FILE* OpenDataFile(const std::string& name, std::uint16_t& code) {
 
 std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+int CreateForWriting(const std::filesystem::path& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
 std::optional<std::string> EnvironmentText(const char* name) {

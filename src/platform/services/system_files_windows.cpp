@@ -143,6 +143,11 @@ std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Wide(mode).c_str());
 }
 
+int CreateForWriting(const std::filesystem::path& path) {
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
 std::optional<std::string> EnvironmentText(const char* name) {
   const wchar_t* value = _wgetenv(Wide(name).c_str());
   if (value == nullptr) return std::nullopt;

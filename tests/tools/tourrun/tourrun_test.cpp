@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -249,6 +254,44 @@ TEST(Tourrun, ASnapshotThatCannotBeWrittenLeavesNoFileBehind) {
   EXPECT_TRUE(std::filesystem::is_empty("shots"));
 }
 
+// An end state that cannot be written says why.
+TEST(Tourrun, AnEndStateThatCannotBeWrittenIsStatusOneWithItsReason) {
+  ScratchDirectory directory;
+  const Outcome outcome = RunTourrun({"--script", "-", "--end-state", "/dev/full"}, "quit\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "tourrun: cannot write end state '/dev/full': No space left on device\n");
+}
+
+// Whatever stands where a data file should be and is no file (a folder, a pipe, a socket, a
+// link that leads round in a loop) is refused as not a file: 005, never "not found".
+TEST(Tourrun, ADataFileThatIsNoFileIsAccessDenied) {
+  const std::vector<std::pair<std::string, std::function<void()>>> kinds = {
+      {"folder", [] { std::filesystem::create_directory("CL7X8.Fnt"); }},
+      {"pipe", [] { ASSERT_EQ(mkfifo("CL7X8.Fnt", 0644), 0); }},
+      {"socket",
+       [] {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "CL7X8.Fnt");
+         ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         close(s);
+       }},
+      {"link loop",
+       [] {
+         std::filesystem::create_symlink("loop.Fnt", "CL7X8.Fnt");
+         std::filesystem::create_symlink("CL7X8.Fnt", "loop.Fnt");
+       }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    ScratchDirectory directory;
+    make();
+    const Outcome outcome = RunTourrun({"--script", "-"}, "wait 10 s\n");
+    EXPECT_EQ(outcome.status, 5) << kind;
+    EXPECT_EQ(Lines(outcome.out).back(), "Runtime error 005 at LoadFont7x8 (CL7X8.Fnt).") << kind;
+  }
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
@@ -262,8 +305,8 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--script", "."}, "", "'.'"},
       {{"--bogus"}, "", "--bogus"},
       {{"extra"}, "", "extra"},
-      {{"--speed", "3"}, "", "speed '3'"},
-      {{"--speed", "0"}, "", "speed '0'"},
+      {{"--speed", "3"}, "", "'3' for --speed"},
+      {{"--speed", "0"}, "", "'0' for --speed"},
       {{"--speed"}, "", "--speed"},
       {{"--max-seconds", "soon"}, "", "--max-seconds"},
       {{"--snap-dir", "stdin.txt"}, "", "stdin.txt"},
@@ -335,7 +378,7 @@ EndState Expected(int status, int mode, int blocks, int bytes, int files = 0) {
 TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
   constexpr int kTextMode = 3, kGraphicsMode = 19;
   const std::string toTheWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
-  const std::vector<EndCase> cases = {
+  std::vector<EndCase> cases = {
       {"Quit",
        std::string(kToTheMainMenu) + "tap Esc\nwait 2 s\n",
        {},
@@ -383,6 +426,21 @@ TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
                 kOverlay + kTextPanel + kHeroPictures * kPicture + kMap + kTiles * kPicture +
                     kFont7x9 + kMenuItemTable + kMessageBlock + kDoorTable)},
   };
+  // A slot-menu picture shorter than its record leaves its read's 100 pending, and the next
+  // picture's load takes that as its own open's result and skips the picture: whatever it
+  // opened is closed all the same, visit after visit.
+  std::string slotMenuVisits(kToTheMainMenu);
+  for (int i = 0; i < 3; ++i) slotMenuVisits += "tap Enter\nwait 1500 ms\ntap Esc\nwait 1500 ms\n";
+  slotMenuVisits += "tap Esc\nwait 2 s\n";
+  for (const char* picture : {"grid.Btm", "wrpbk2.Btm"}) {
+    cases.push_back({std::string("ShortSlotMenuPicture ") + picture,
+                     slotMenuVisits,
+                     {},
+                     picture,
+                     1000,
+                     "That was fun!",
+                     Expected(0, kTextMode, 0, 0)});
+  }
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;

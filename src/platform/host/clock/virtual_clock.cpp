@@ -7,7 +7,24 @@
 namespace hostclock {
 
 void VirtualClock::WaitUntil(Nanoseconds deadline) {
-  now_ = std::max(now_, std::min(deadline, NextDue()));
+  const Nanoseconds until = std::max(now_, std::min(deadline, NextDue()));
+  if (until >= nextLook_) LookUntil(until);
+  now_ = until;
+}
+
+void VirtualClock::LookAt(Nanoseconds when, Look look) {
+  looks_.emplace(Ticket{when, nextOrder_++}, std::move(look));
+  nextLook_ = looks_.begin()->first.first;
+}
+
+void VirtualClock::LookUntil(Nanoseconds time) {
+  while (!looks_.empty() && looks_.begin()->first.first <= time) {
+    Look look = std::move(looks_.begin()->second);
+    looks_.erase(looks_.begin());
+    look();
+  }
+  nextLook_ =
+      looks_.empty() ? std::numeric_limits<Nanoseconds>::max() : looks_.begin()->first.first;
 }
 
 VirtualClock::Ticket VirtualClock::At(Nanoseconds when, Action action) {

@@ -29,7 +29,10 @@ class VirtualClock {
   using Action = std::function<void(machine::Machine&)>;
 
   Nanoseconds Now() const { return now_; }
-  void ChargePortAccess() { now_ += kPortAccessTime; }
+  void ChargePortAccess() {
+    if (now_ + kPortAccessTime >= nextLook_) LookUntil(now_ + kPortAccessTime);
+    now_ += kPortAccessTime;
+  }
   // Moves time on to `deadline`, or to the next action due if that comes first.
   void WaitUntil(Nanoseconds deadline);
 
@@ -54,10 +57,22 @@ class VirtualClock {
   }
   std::size_t Pending() const { return events_.size(); }
 
+  using Look = std::function<void()>;
+  // Runs `look` as time reaches or passes `when`, on the machine as the program left it there,
+  // before the program does anything at that time. A look ends no wait and costs no time: a
+  // snapshot at a moment must not change what happens at that moment. Looks due at the same
+  // time run in the order they were scheduled.
+  void LookAt(Nanoseconds when, Look look);
+
  private:
   Nanoseconds now_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::map<Ticket, Action> events_;  // in time order, then in the order scheduled
+  std::map<Ticket, Look> looks_;     // the same
+  Nanoseconds nextLook_ = std::numeric_limits<Nanoseconds>::max();
+
+  // Runs the looks due by `time`, the time the clock is about to move to.
+  void LookUntil(Nanoseconds time);
   bool delivering_ = false;
 };
 

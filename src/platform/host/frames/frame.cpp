@@ -109,7 +109,17 @@ bool CaptureFrame(const Vga& vga, Frame& frame) {
   return changed;
 }
 
-const Frame* RetraceFrames::Take() {
+void RetraceFrames::Due(const Vga& vga, machine::Nanoseconds now) {
+  due_ = &vga;
+  ready_ = Vga::RetraceEnd(Vga::FrameAt(now));
+}
+
+const Frame* RetraceFrames::Take(machine::Nanoseconds now) {
+  if (due_ == nullptr || now < ready_) return nullptr;
+  return TakeNow();
+}
+
+const Frame* RetraceFrames::TakeNow() {
   if (due_ == nullptr) return nullptr;
   const bool changed = CaptureFrame(*due_, *taken_);
   due_ = nullptr;

@@ -28,20 +28,25 @@ struct Frame {
 // Display memory past the visible 64000 bytes is never shown, so it never counts.
 bool CaptureFrame(const machine::Vga& vga, Frame& frame);
 
-// The frames a host takes at retraces, on the program's side. Taking one means comparing and
-// copying 64000 bytes, which can outlast the retrace pulse the program is about to look for. So
-// a retrace only makes its frame due, and the host takes it when the program next waits, once
-// it has drawn what it draws in answer to the retrace; a program that never waits still has
-// its frame taken at the following retrace.
+// The frames a host takes at retraces, on the program's side. A program waits for a retrace
+// to end before it presents what it drew (its copy to display memory, its colours), so a
+// retrace makes its frame due and the host takes it at the program's first wait after the
+// retrace has ended: the picture is then the one presented in answer to that retrace, and the
+// compare and copy of 64000 bytes never outlast a retrace pulse the program is looking for. A
+// program that never waits still has its frame taken at the following retrace.
 class RetraceFrames {
  public:
-  // The frame due before, if any, is to be taken first.
-  void Due(const machine::Vga& vga) { due_ = &vga; }
-  // The frame due, when one is and it differs from the one taken before; nullptr otherwise.
-  const Frame* Take();
+  // A retrace has begun at `now`; the frame due before, if any, is to be taken first.
+  void Due(const machine::Vga& vga, machine::Nanoseconds now);
+  // The frame due, once its retrace has ended by `now`, when it differs from the one taken
+  // before; nullptr otherwise.
+  const Frame* Take(machine::Nanoseconds now);
+  // The frame due, whatever the time (the program has ended); nullptr as Take.
+  const Frame* TakeNow();
 
  private:
   const machine::Vga* due_ = nullptr;
+  machine::Nanoseconds ready_ = 0;
   std::unique_ptr<Frame> taken_ = std::make_unique<Frame>();
 };
 

@@ -28,6 +28,10 @@ class HeadlessHost : public machine::Host {
   // Runs `action` on the machine once virtual time reaches `when`. Actions due at the same
   // time run in the order they were scheduled.
   void At(Nanoseconds when, Action action) { clock_.At(when, std::move(action)); }
+  // Runs `look` at `when` without ending a wait or costing time (see VirtualClock::LookAt).
+  void LookAt(Nanoseconds when, hostclock::VirtualClock::Look look) {
+    clock_.LookAt(when, std::move(look));
+  }
 
   // Convenience for tests and scripts: scan codes from the keyboard at `when`.
   void KeyBytes(Nanoseconds when, std::vector<std::uint8_t> codes);

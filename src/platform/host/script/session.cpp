@@ -1,5 +1,9 @@
 #include "platform/host/script/session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -32,36 +36,85 @@ std::string SessionWriter::Open(const std::filesystem::path& folder, std::string
     return "cannot use recording folder '" + tour::TextOfPath(folder) +
            "': " + (error ? error.message() : "not a folder");
   }
-  const std::filesystem::path path = folder / "session.txt";
-  file_ = tour::OpenPath(path, "w");
-  if (file_ == nullptr ||
-      std::fprintf(file_, "# %.*s\n", static_cast<int>(comment.size()), comment.data()) < 0 ||
-      std::fflush(file_) != 0) {
-    const std::string reason = std::strerror(errno);
-    Close();
-    return "cannot write '" + tour::TextOfPath(path) + "': " + reason;
-  }
   folder_ = folder;
   written_ = 0;
+  whole_ = 0;
+  failed_ = false;
+  failure_.clear();
+  descriptor_ = tour::CreateForWriting(Path());
+  if (descriptor_ < 0)
+    return "cannot write '" + tour::TextOfPath(Path()) + "': " + std::strerror(errno);
+  if (!WriteWhole("# " + std::string(comment) + "\n")) {
+    std::string failure = std::move(failure_);
+    Close();
+    failure_.clear();
+    return failure;
+  }
   return {};
 }
 
 void SessionWriter::Write(Nanoseconds time, const Action& action) {
-  if (file_ == nullptr) return;
+  if (descriptor_ < 0 || failed_) return;
   const std::optional<std::string> line = ScriptLine(action);
   if (!line) return;
+  std::string text;
+  Nanoseconds reached = written_;
   if (const Nanoseconds micros = (time - written_) / machine::kMicrosecond; micros > 0) {
-    std::fprintf(file_, "wait %lld us\n", static_cast<long long>(micros));
-    written_ += micros * machine::kMicrosecond;
+    text = "wait " + std::to_string(micros) + " us\n";
+    reached += micros * machine::kMicrosecond;
   }
-  std::fprintf(file_, "%s\n", line->c_str());
-  // A session cut short by a crash keeps what came before.
-  std::fflush(file_);
+  text += *line;
+  text += '\n';
+  // Written at once, so that a session cut short by a crash keeps what came before.
+  if (WriteWhole(text)) written_ = reached;
+}
+
+bool SessionWriter::WriteWhole(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = write(descriptor_, text.data() + done, text.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      Fail(got < 0 ? std::strerror(errno) : "nothing written");
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  whole_ += static_cast<std::int64_t>(done);
+  return true;
+}
+
+void SessionWriter::Fail(const std::string& reason) {
+  failed_ = true;
+  // What part of a line went out is taken back: the file ends on a whole line.
+  if (ftruncate(descriptor_, static_cast<off_t>(whole_)) != 0) {
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + reason +
+                " (and a part of a line is left at its end)");
+    return;
+  }
+  NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + reason);
+}
+
+void SessionWriter::NoteFailure(std::string failure) {
+  if (failure_.empty()) failure_ = std::move(failure);
 }
 
 void SessionWriter::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (descriptor_ < 0) return;
+  struct stat status {};
+  // Written into a file that has no name any more, the session is lost.
+  if (!failed_ && fstat(descriptor_, &status) == 0 && status.st_nlink == 0) {
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) +
+                "': it was removed while being written");
+  }
+  if (close(descriptor_) != 0 && !failed_) {
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + std::strerror(errno));
+  }
+  descriptor_ = -1;
+}
+
+std::filesystem::path SessionWriter::Path() const {
+  return folder_ / "session.txt";
 }
 
 }  // namespace tourrun

@@ -37,8 +37,9 @@ void RealTimeHost::Play(std::span<const tourrun::Command> script) {
                            [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
                              clock_.At(when, std::move(action));
                            });
-  // Snapshots are tourrun's to write; here they are moments like any other command's.
+  // Snapshots are tourrun's to write, and only look there: they are no moments here either.
   for (const tourrun::Command& command : script) {
+    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
     clock_.At(command.time,
               [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
   }
@@ -125,18 +126,19 @@ void RealTimeHost::ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, Nanosec
 }
 
 void RealTimeHost::WriteEnd(const machine::Vga& vga) {
-  const std::string error = tourrun::WriteSnapshot(session_->Folder(), "end", vga);
-  if (!error.empty()) std::fprintf(stderr, "recording: %s\n", error.c_str());
+  if (std::string error = tourrun::WriteSnapshot(session_->Folder(), "end", vga); !error.empty()) {
+    session_->NoteFailure(std::move(error));
+  }
 }
 
 void RealTimeHost::FrameStarted(const machine::Machine& machine) {
   Capture();
-  retraceFrames_.Due(machine.vga());
+  retraceFrames_.Due(machine.vga(), clock_.Now());
 }
 
 void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
-  retraceFrames_.Due(machine.vga());
-  Capture();
+  retraceFrames_.Due(machine.vga(), clock_.Now());
+  if (const frames::Frame* frame = retraceFrames_.TakeNow()) frames_.Publish(*frame);
   if (session_ == nullptr) return;
   if (!endWritten_) {
     // The program ended by itself: the end is its last picture, after every moment it saw.
@@ -150,7 +152,7 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
 }
 
 void RealTimeHost::Capture() {
-  if (const frames::Frame* frame = retraceFrames_.Take()) frames_.Publish(*frame);
+  if (const frames::Frame* frame = retraceFrames_.Take(clock_.Now())) frames_.Publish(*frame);
 }
 
 void RealTimeHost::ConsoleText(char c) {

@@ -450,6 +450,10 @@ int RunInWindow(const WindowedProgram& program) {
   }
   programThread.join();
   if (probe) probe->Stop();
+  // A recording that could not be written whole is a failed run, said once, with its reason.
+  if (!recording.Failure().empty()) {
+    std::fprintf(stderr, "%s: recording: %s\n", program.name.c_str(), recording.Failure().c_str());
+  }
 
   if (status != 0 && !OutputIsTerminal()) {
     session.PresentNow();
@@ -459,6 +463,7 @@ int RunInWindow(const WindowedProgram& program) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.name.c_str(), report.c_str(),
                              window.get());
   }
+  if (status == 0 && !recording.Failure().empty()) return kRecordingLostStatus;
   return status;
 }
 

@@ -48,9 +48,12 @@ struct WindowedProgram {
 // A bad recording folder or a bad script to play: one line on standard error, before any
 // window opens.
 inline constexpr int kBadInputStatus = 2;
+// A recording that could not be written whole, after a program that ended well.
+inline constexpr int kRecordingLostStatus = 1;
 
 // Returns the program's exit status, or 1 when there is no display to open a window on (after
-// one line on standard error saying so), or kBadInputStatus. A failing status's last console
+// one line on standard error saying so), or kBadInputStatus, or kRecordingLostStatus (after one
+// line on standard error saying what could not be written and why). A failing status's last console
 // line, the fatal error's report, is also shown in a message box when standard output is not a
 // terminal; closing it, SIGINT, SIGTERM or SIGHUP then end the process with that status.
 int RunInWindow(const WindowedProgram& program);

@@ -16,8 +16,6 @@ using machine::Vga;
 
 constexpr int kRgbBytes = 3;
 constexpr int kRowBytes = Vga::kWidth * kRgbBytes;
-// Fixed, so that the same picture always compresses to the same bytes.
-constexpr int kCompressionLevel = 9;
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -87,7 +85,7 @@ std::uint8_t WidenComponent(std::uint8_t sixBits) {
   return static_cast<std::uint8_t>((c << 2) | (c >> 4));
 }
 
-std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac) {
+std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int level) {
   std::vector<std::uint8_t> rgb = RgbRows(screen, dac);
   std::vector<std::uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -99,7 +97,7 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac) {
     return {};
   }
   png_set_write_fn(png, &file, AppendBytes, NoFlush);
-  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_level(png, level);
   png_set_IHDR(png, info, Vga::kWidth, Vga::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -23,8 +23,14 @@ using Screen = std::span<const std::uint8_t, machine::Vga::kVisibleBytes>;
 
 std::uint8_t WidenComponent(std::uint8_t sixBits);
 
-// The PNG file's bytes.
-std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac);
+// Fixed, so that the same picture always compresses to the same bytes. Measured on the replay
+// scripts' pictures (bench/tourrun_bench): zlib's level 9 takes about ten times as long as 6
+// for a few per cent fewer bytes, and a run with many snapshots is spent in them.
+inline constexpr int kPngCompressionLevel = 6;
+
+// The PNG file's bytes, compressed at zlib `level` (0-9).
+std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac,
+                                    int level = kPngCompressionLevel);
 
 // The text screen as 25 lines, each without trailing blanks and ended by '\n'.
 std::string TextLines(const machine::Vga::TextScreen& text);

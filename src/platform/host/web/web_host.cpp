@@ -102,19 +102,22 @@ void WebHost::FrameStarted(const machine::Machine& machine) {
   ++retraces_;
   interrupts_ = machine.InterruptsDelivered();
   Capture();
-  retraceFrames_.Due(machine.vga());
+  retraceFrames_.Due(machine.vga(), clock_.Now());
 }
 
 void WebHost::ProgramEnded(const machine::Machine& machine) {
-  retraceFrames_.Due(machine.vga());
-  Capture();
+  retraceFrames_.Due(machine.vga(), clock_.Now());
+  ShowFrame(retraceFrames_.TakeNow());
 }
 
 void WebHost::Capture() {
-  if (const frames::Frame* frame = retraceFrames_.Take()) {
-    frames::ConvertFrame(*frame, *picture_);
-    page_.Show(*picture_);
-  }
+  ShowFrame(retraceFrames_.Take(clock_.Now()));
+}
+
+void WebHost::ShowFrame(const frames::Frame* frame) {
+  if (frame == nullptr) return;
+  frames::ConvertFrame(*frame, *picture_);
+  page_.Show(*picture_);
 }
 
 void WebHost::ConsoleText(char c) {

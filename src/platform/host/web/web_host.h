@@ -80,7 +80,8 @@ class WebHost : public machine::Host {
   // What the page has queued, handed to the machine just after `taken` (machine time).
   void TakeInput(Nanoseconds taken);
   void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
-  void Capture();  // shows the frame due, if it changed
+  void Capture();  // shows the frame due, if it is ready and changed
+  void ShowFrame(const frames::Frame* frame);
 
   Page& page_;
   hostclock::VirtualClock clock_;

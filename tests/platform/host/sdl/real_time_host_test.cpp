@@ -210,5 +210,54 @@ TEST_F(RealTime, AFrameIsPublishedOnlyWhenTheDisplayChanged) {
   EXPECT_FALSE(frames.TakeNewest(*taken));
 }
 
+// As the program waits for a retrace before it presents: until one has begun and then ended.
+void WaitRetraceEnded() {
+  const auto inRetrace = [] {
+    return (machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) != 0;
+  };
+  while (!inRetrace()) machine::Halt();
+  while (inRetrace()) machine::Halt();
+}
+
+TEST(RealTimeFrames, TheFrameOfARetraceIsTakenAfterThePresentMadeInAnswerToIt) {
+  struct Shown {
+    std::uint8_t value;
+    machine::Nanoseconds at;
+  };
+  std::vector<machine::Nanoseconds> presentedAt;  // by the value presented
+  std::vector<Shown> shown;
+  auto taken = std::make_unique<frames::Frame>();
+  InputMailbox input;
+  RealTimeHost* running = nullptr;
+  // The notice comes on the program's thread, so the host's clock can be read in it.
+  FrameMailbox frames{[&] {
+    if (frames.TakeNewest(*taken)) shown.push_back({taken->pixels[0], running->Now()});
+  }};
+  MailboxWall wall{input};
+  RealTimeHost host{input, frames, nullptr, wall};
+  running = &host;
+  std::thread program([&] {
+    Machine pc(host);
+    machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+    for (std::uint8_t value = 1; value <= 12; ++value) {
+      WaitRetraceEnded();
+      presentedAt.push_back(host.Now());
+      machine::DisplayWindow()[0] = value;
+    }
+    WaitRetraceEnded();
+  });
+  program.join();
+  ASSERT_GE(shown.size(), 12u);
+  for (const Shown& picture : shown) {
+    if (picture.value == 0) continue;  // the cleared screen, before the first present
+    const machine::Nanoseconds present = presentedAt[picture.value - 1];
+    EXPECT_GE(picture.at, present) << "picture " << int{picture.value};
+    const std::int64_t retrace = machine::Vga::RetracesStartedBy(present);
+    EXPECT_LT(picture.at, machine::Vga::RetraceStart(retrace))
+        << "picture " << int{picture.value} << " is taken before the next retrace";
+  }
+  EXPECT_EQ(shown.back().value, 12);
+}
+
 }  // namespace
 }  // namespace sdlhost

@@ -4,7 +4,8 @@
 # with standard output not a terminal, the report's message box is up: each ending signal
 # ends the program with the report's status, and no process of it is left. A session recorded
 # with --record replays in tourrun to the same end picture, console and status, and plays back
-# in the window with --play to the same end.
+# in the window with --play to the same end; one that cannot be written whole (no room, its
+# folder removed) is said once with its reason and ends with status 1, its lines whole.
 # Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
 # without Xvfb or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
@@ -20,7 +21,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup recorded; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup recorded record_full record_gone; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -104,7 +105,7 @@ check_recording() {
     fail "recorded: the session does not end with snap end and quit"
   grep -q "^press Left" "$session/session.txt" || fail "recorded: no walk in the session"
   "$tourrun" --speed 2 --script "$session/session.txt" --snap-dir "$out/replay" \
-    >"$out/replay.txt" 2>"$out/replay.err"
+    >"$out/replay.txt" 2>"$out/cut.log"
   local replayed=$?
   [ "$replayed" = "$recorded_status" ] ||
     fail "recorded: tourrun's status $replayed, the window's $recorded_status"
@@ -143,6 +144,35 @@ case $how in
     done
     # shellcheck disable=SC2086
     any_running $kids && fail "$how: the message box outlived the program"
+    ;;
+  record_*)
+    # Room for a kilobyte of recording, or its folder removed as the player types.
+    session="$out/session"
+    (
+      trap '' XFSZ
+      [ "$how" = record_full ] && ulimit -f 1
+      exec "$program" --record "$session" >"$out/$how.txt" 2>"$out/$how.err"
+    ) &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 2.5
+    [ "$how" = record_gone ] && rm -r "$session"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    # shellcheck disable=SC2046
+    xdotool key --delay 40 $(printf 'a %.0s' $(seq 80)) 2>/dev/null
+    sleep 0.5
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 1 ] || fail "$how: status $status"
+    said="$(grep -c "^${name}: recording: cannot write " "$out/$how.err")"
+    [ "$said" = 1 ] || fail "$how: said $said times"
+    if [ "$how" = record_full ]; then
+      grep -q "session.txt': File too large" "$out/$how.err" || fail "$how: no reason given"
+      [ -z "$(tail -c 1 "$session/session.txt")" ] || fail "$how: the last line is cut"
+      [ "$(wc -l <"$session/session.txt")" -gt 20 ] || fail "$how: too little was kept"
+      "$tourrun" --script "$session/session.txt" --max-seconds 1 >/dev/null 2>"$out/cut.log"
+      [ $? != 2 ] || fail "$how: tourrun refuses the recording: $(cat "$out/cut.log")"
+    fi
     ;;
   *)
     # Typed keys: once the presents screen has risen (a key during its fades is not read),
@@ -185,7 +215,7 @@ case $how in
 esac
 
 for f in "$out"/*.err; do
-  grep -v -e "screenshot" -e "presenting through" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
+  grep -v -e "screenshot" -e "presenting through" -e "recording: cannot write" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
 done
 [ "$failures" = 0 ] && echo "$TOUR_SESSION_CASE passed"
 exit $((failures > 0))

@@ -43,6 +43,8 @@ class FakePage : public Page {
   void Show(const frames::Picture& picture) override {
     ++shown;
     lastWidth = picture.width;
+    firstPixel = picture.pixels[0];
+    if (host != nullptr) shownAt = host->Now();
   }
 
   Nanoseconds wall = 1000 * kSecond;  // the page has been open a while
@@ -51,6 +53,9 @@ class FakePage : public Page {
   int sleeps = 0;
   int shown = 0;
   int lastWidth = 0;
+  std::uint32_t firstPixel = 0;
+  WebHost* host = nullptr;  // whose clock times what is shown
+  Nanoseconds shownAt = 0;
 };
 
 // The stand-in program's keyboard handler keeps every byte it is given.
@@ -145,6 +150,32 @@ TEST_F(WebHostTest, TheDisplayIsShownOnceEachTimeItChangesAndAtTheEnd) {
   pc.vga().Memory()[101] = 7;  // drawn after the last retrace: shown when the program ends
   host.ProgramEnded(pc);
   EXPECT_EQ(page.shown, 4);
+}
+
+// The program presents as the game does: once a retrace has begun and then ended.
+TEST_F(WebHostTest, TheFrameOfARetraceIsShownAfterThePresentMadeInAnswerToIt) {
+  page.host = &host;
+  Machine pc(host);
+  pc.vga().SetMode(machine::Vga::kGraphicsMode);
+  const auto inRetrace = [] {
+    return (machine::In8(machine::kInputStatusPort) & machine::Vga::kRetraceBit) != 0;
+  };
+  for (int value = 1; value <= 12; ++value) {
+    while (!inRetrace()) machine::Halt();
+    while (inRetrace()) machine::Halt();
+    const int shownBefore = page.shown;
+    const Nanoseconds presentedAt = host.Now();
+    pc.vga().Memory()[0] = static_cast<std::uint8_t>(value);
+    const Nanoseconds nextRetrace =
+        machine::Vga::RetraceStart(machine::Vga::RetracesStartedBy(presentedAt));
+    // The program's next waits, up to the next retrace.
+    while (page.shown == shownBefore && host.Now() < nextRetrace) machine::Halt();
+    ASSERT_EQ(page.shown, shownBefore + 1) << "present " << value;
+    EXPECT_GE(page.shownAt, presentedAt) << "present " << value;
+    EXPECT_LT(page.shownAt, nextRetrace) << "present " << value;
+    EXPECT_EQ(page.firstPixel, frames::ToArgb(pc.vga().Colours()[static_cast<std::size_t>(value)]))
+        << "present " << value;
+  }
 }
 
 TEST(WebHost, AControllerThereAtTheStartIsPluggedInBeforeTheProgramLooks) {
