@@ -1,8 +1,12 @@
 // windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+// clang-format on
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,9 @@
 // windows.h comes first: the other system headers build on it.
-#include <SDL.h>
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <SDL.h>
 
 #include "platform/host/sdl/end_signals.h"
 

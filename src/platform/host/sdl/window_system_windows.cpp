@@ -1,6 +1,9 @@
 // windows.h comes first: the other system headers build on it.
-#include <io.h>
+// clang-format off
 #include <windows.h>
+// clang-format on
+
+#include <io.h>
 
 #include <cstdio>
 
