@@ -1,5 +1,7 @@
 #include "data_folder.h"
 
+#include <limits.h>
+
 #include <vector>
 
 #include "platform/services/system_files.h"
@@ -72,6 +74,8 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.given = given;
   std::error_code error;
   search.starting = std::filesystem::current_path(error);
+  // A folder too deep to be opened by its path is still the current folder.
+  if (error || search.starting.native().size() >= PATH_MAX) search.starting = kCurrentFolder;
   if (const std::optional<std::string> variable = tour::EnvironmentText("TOUR_DATA_DIR");
       variable && !variable->empty()) {
     search.variable =

@@ -16,9 +16,12 @@ namespace tourapp {
 // for the usual layout), as the build configured it.
 inline constexpr std::string_view kDataFromProgramFolder = TOUR_DATA_FROM_PROGRAM_FOLDER;
 
+// The current folder by the one name that works however deep it is.
+inline constexpr std::string_view kCurrentFolder = ".";
+
 struct DataSearch {
-  std::filesystem::path given;                    // --data; empty when not given
-  std::filesystem::path starting;                 // the folder the program was started in
+  std::filesystem::path given;     // --data; empty when not given
+  std::filesystem::path starting;  // the folder the program was started in, or kCurrentFolder
   std::optional<std::filesystem::path> variable;  // TOUR_DATA_DIR, when set
   std::filesystem::path program;                  // the program's own file; empty if unknown
 };

@@ -25,6 +25,18 @@ constexpr std::uint8_t kWalkingSpeed = TOUR_WALKING_SPEED;
 constexpr const char* kProgramName = kWalkingSpeed == 1 ? "tourslow" : "tourdemo";
 constexpr int kNoDataStatus = 1;
 
+// Where the player started the program, for its screenshots, once it runs in its data folder:
+// by its path; or, for a folder too deep to be named by one, through a descriptor of it held
+// for the whole run.
+std::filesystem::path StartingFolder(const tourapp::DataSearch& search,
+                                     const std::filesystem::path& dataFolder) {
+  if (search.starting != tourapp::kCurrentFolder || dataFolder == search.starting) {
+    return search.starting;
+  }
+  const std::filesystem::path held = tour::HoldCurrentFolder();
+  return held.empty() ? search.starting : held;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +62,7 @@ int main(int argc, char** argv) {
 
   const tourapp::DataSearch search = tourapp::ProcessDataSearch(launch.dataFolder);
   const tourapp::DataFolder data = tourapp::FindDataFolder(search);
+  const std::filesystem::path starting = StartingFolder(search, data.folder);
   std::error_code error;
   if (!data.folder.empty()) std::filesystem::current_path(data.folder, error);
   if (data.folder.empty() || error) {
@@ -62,7 +75,7 @@ int main(int argc, char** argv) {
   sdlhost::WindowedProgram& program = launch.program;
   program.name = kProgramName;
   program.run = [] { return tour::RunTour(kWalkingSpeed); };
-  program.screenshotFolder = search.starting;
+  program.screenshotFolder = starting;
   program.sessionComment = std::string(kProgramName) + " session: tourrun --speed " +
                            std::to_string(kWalkingSpeed) + " --script session.txt";
   return sdlhost::RunInWindow(program);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,6 +43,8 @@ std::vector<char*> ConsoleEnvironment(std::vector<std::string>& added) {
   return environment;
 }
 
+constexpr std::chrono::seconds kLongestRun{20};
+
 // Runs tourdemo (or a copy of it at `program`) in `folder`, its working directory.
 Outcome RunTourdemo(const tour::testing::ScratchDirectory& folder,
                     std::vector<std::string> arguments, std::string program = TOURDEMO_PATH,
@@ -56,8 +61,13 @@ Outcome RunTourdemo(const tour::testing::ScratchDirectory& folder,
   pid_t child = 0;
   Outcome outcome;
   if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environment.data()) == 0) {
+    // A program that goes on where it should have ended is ended, and fails the test.
     int status = 0;
-    waitpid(child, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) kill(child, SIGKILL);
+      usleep(1000);
+    }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&files);
@@ -139,11 +149,18 @@ TEST_F(Tourdemo, AMovedInstallFindsItsDataBesideItOrInTheVariablesFolder) {
                   .err.starts_with(noDisplay));
 }
 
+// An empty SDL_VIDEODRIVER, as `export SDL_VIDEODRIVER=$UNSET` leaves it, is no driver named:
+// without a display the window is not opened on a driver no one can see.
 TEST_F(Tourdemo, WithDataGivenItGoesOnToTheWindow) {
-  const Outcome outcome = RunTourdemo(folder, {"--data", TOUR_DATA_PACK});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_TRUE(outcome.err.starts_with("tourdemo: no display to open a window on")) << outcome.err;
+  for (const std::vector<std::string>& environment : {std::vector<std::string>{},
+                                                      {"SDL_VIDEODRIVER="},
+                                                      {"SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER="}}) {
+    const Outcome outcome =
+        RunTourdemo(folder, {"--data", TOUR_DATA_PACK}, TOURDEMO_PATH, environment);
+    EXPECT_EQ(outcome.status, 1) << environment.size();
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("tourdemo: no display to open a window on")) << outcome.err;
+  }
 }
 
 TEST_F(Tourdemo, ABadRecordingFolderOrScriptToPlayIsOneLineBeforeAnyWindow) {

@@ -33,8 +33,22 @@ std::FILE* OpenPath(const std::filesystem::path& path, const char* mode);
 // take; not passed on to programs started from here. -1 with errno set when it cannot be.
 int CreateForWriting(const std::filesystem::path& path);
 
+// A new file of a name not taken in `folder`, its name `prefix` and a few letters, for writing
+// as CreateForWriting's; its path goes into `made`. -1 with errno set when it cannot be made.
+int CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
+                     std::filesystem::path& made);
+
+// A name for the current folder that stays good for the whole run, wherever the program goes
+// meanwhile and however deep the folder is (held open on Linux); empty when there is none.
+std::filesystem::path HoldCurrentFolder();
+
+// The longest file name `folder`'s file system takes, in bytes; 0 when it does not say.
+std::size_t LongestFileName(const std::filesystem::path& folder);
+
 // The value of an environment variable, in UTF-8; nullopt when it is not set.
 std::optional<std::string> EnvironmentText(const char* name);
+// Removes an environment variable of this process.
+void ForgetEnvironment(const char* name);
 
 // The running program's own file; empty when the system does not say.
 std::filesystem::path ProgramFile();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/services/files.h"
 #include "platform/services/system_files.h"
@@ -104,6 +105,25 @@ int CreateForWriting(const std::filesystem::path& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
+int CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
+                     std::filesystem::path& made) {
+  std::string name = (folder / (std::string(prefix) + "XXXXXX")).native();
+  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor >= 0) made = name;
+  return descriptor;
+}
+
+std::filesystem::path HoldCurrentFolder() {
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return {};
+  return "/proc/self/fd/" + std::to_string(folder);
+}
+
+std::size_t LongestFileName(const std::filesystem::path& folder) {
+  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : 0;
+}
+
 std::optional<std::string> EnvironmentText(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
@@ -118,6 +138,10 @@ std::filesystem::path ProgramFile() {
 }
 
 void AttachStartingConsole() {}
+
+void ForgetEnvironment(const char* name) {
+  unsetenv(name);
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "platform/services/files.h"
 #include "platform/services/system_files.h"
@@ -152,10 +154,45 @@ int CreateForWriting(const std::filesystem::path& path) {
                 _S_IREAD | _S_IWRITE);
 }
 
+int CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
+                     std::filesystem::path& made) {
+  constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 letters(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name(prefix);
+    for (int i = 0; i < 6; ++i) name += kLetters[letters() % kLetters.size()];
+    const std::filesystem::path path = folder / PathOfText(name);
+    const int descriptor =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+    if (descriptor >= 0 || errno != EEXIST) {
+      if (descriptor >= 0) made = path;
+      return descriptor;
+    }
+  }
+  return -1;
+}
+
+std::filesystem::path HoldCurrentFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::filesystem::path() : folder;
+}
+
+std::size_t LongestFileName(const std::filesystem::path&) {
+  return 255;  // NTFS's and FAT's long names, in UTF-16 units: as many bytes at least
+}
+
 std::optional<std::string> EnvironmentText(const char* name) {
   const wchar_t* value = _wgetenv(Wide(name).c_str());
   if (value == nullptr) return std::nullopt;
   return Utf8(value);
+}
+
+void ForgetEnvironment(const char* name) {
+  _putenv_s(name, "");  // an empty value removes it, from the C run time's copy too
+  SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
 }
 
 std::filesystem::path ProgramFile() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -36,6 +37,11 @@ class HeadlessHost : public machine::Host {
   // Convenience for tests and scripts: scan codes from the keyboard at `when`.
   void KeyBytes(Nanoseconds when, std::vector<std::uint8_t> codes);
 
+  // Called at every vertical retrace's start, on the machine as the program left it then; it
+  // must only look.
+  using FrameWatch = std::function<void(const machine::Machine&)>;
+  void WatchFrames(FrameWatch watch) { frameWatch_ = std::move(watch); }
+
   const std::string& Console() const { return console_; }
   std::size_t PendingEvents() const { return clock_.Pending(); }
 
@@ -48,11 +54,15 @@ class HeadlessHost : public machine::Host {
   void DeliverInput(machine::Machine& machine) override { clock_.DeliverDue(machine); }
   Nanoseconds NextInputDue() override { return clock_.NextDue(); }
   void ConsoleText(char c) override;
+  void FrameStarted(const machine::Machine& machine) override {
+    if (frameWatch_) frameWatch_(machine);
+  }
 
  private:
   hostclock::VirtualClock clock_;
   std::string console_;
   std::ostream* echo_;
+  FrameWatch frameWatch_;
 };
 
 }  // namespace headless

@@ -21,17 +21,33 @@ void TypeNext(const std::shared_ptr<Typist>& typist, const std::shared_ptr<const
 
 }  // namespace
 
-std::optional<KeyBytes> Typist::Next() {
-  const bool strokeLeft = nextStroke_ < strokes_.size();
+void Typist::Add(const KeyStroke& stroke) {
+  const auto after =
+      std::upper_bound(strokes_.begin(), strokes_.end(), stroke.time,
+                       [](Nanoseconds time, const KeyStroke& given) { return time < given.time; });
+  strokes_.insert(after, stroke);
+}
+
+std::optional<Upcoming> Typist::Peek() const {
+  const bool strokeLeft = !strokes_.empty();
   const Nanoseconds repeatsUntil =
-      strokeLeft ? std::min(strokes_[nextStroke_].time, horizon_) : horizon_;
+      strokeLeft ? std::min(strokes_.front().time, horizon_) : horizon_;
   if (repeating_ && nextRepeat_ < repeatsUntil) {
-    KeyBytes bytes{nextRepeat_, MakeBytes(repeatKey_)};
-    nextRepeat_ += kTypematicPeriod;
-    return bytes;
+    return Upcoming{nextRepeat_, true, {nextRepeat_, KeyMotion::Press, repeatKey_}};
   }
   if (!strokeLeft) return std::nullopt;
-  const KeyStroke& stroke = strokes_[nextStroke_++];
+  return Upcoming{strokes_.front().time, false, strokes_.front()};
+}
+
+std::optional<KeyBytes> Typist::Next() {
+  const std::optional<Upcoming> next = Peek();
+  if (!next) return std::nullopt;
+  if (next->repeat) {
+    nextRepeat_ += kTypematicPeriod;
+    return KeyBytes{next->time, MakeBytes(repeatKey_)};
+  }
+  strokes_.pop_front();
+  const KeyStroke& stroke = next->stroke;
   if (stroke.motion == KeyMotion::Press) {
     repeating_ = true;
     repeatKey_ = stroke.key;
@@ -40,6 +56,41 @@ std::optional<KeyBytes> Typist::Next() {
   }
   if (repeating_ && repeatKey_ == stroke.key) repeating_ = false;
   return KeyBytes{stroke.time, BreakBytes(stroke.key)};
+}
+
+KeyboardOnClock::KeyboardOnClock(hostclock::VirtualClock& clock, Nanoseconds horizon,
+                                 StrokeTyped typed)
+    : clock_(clock), typist_({}, horizon), typed_(std::move(typed)) {}
+
+KeyboardOnClock::~KeyboardOnClock() {
+  if (scheduled_) clock_.Cancel(ticket_);
+}
+
+void KeyboardOnClock::Add(const KeyStroke& stroke) {
+  typist_.Add(stroke);
+  Schedule();
+}
+
+// What is scheduled stays unless the stroke just given comes before it, or at the moment of a
+// repeat, which the stroke then replaces.
+void KeyboardOnClock::Schedule() {
+  const std::optional<Upcoming> next = typist_.Peek();
+  if (scheduled_ && next && next->time == scheduled_->time && next->repeat == scheduled_->repeat) {
+    return;
+  }
+  if (scheduled_) clock_.Cancel(ticket_);
+  scheduled_ = next;
+  if (next) ticket_ = clock_.At(next->time, [this](machine::Machine& pc) { Type(pc); });
+}
+
+void KeyboardOnClock::Type(machine::Machine& pc) {
+  scheduled_.reset();
+  const std::optional<Upcoming> next = typist_.Peek();
+  const std::optional<KeyBytes> bytes = typist_.Next();
+  if (!next || !bytes) return;
+  for (const std::uint8_t code : bytes->bytes) pc.keyboard().Enqueue(code);
+  if (!next->repeat && typed_) typed_(next->stroke);
+  Schedule();
 }
 
 void TypeKeyCommands(std::span<const Command> commands, Nanoseconds horizon, ScheduleAt at) {

@@ -84,13 +84,13 @@ void Controllers::Update() {
   }
   // Unplugged first, so that the lines posted with a stick still plugged are the last word.
   for (std::size_t s = 0; s < kSticks.size(); ++s) {
-    if (!wanted[s] && posted_[s]) input_.PostStickUnplugged(kSticks[s]);
+    if (!wanted[s] && posted_[s]) input_.Post(hostplayer::StickState{kSticks[s], std::nullopt});
     if (!wanted[s]) posted_[s].reset();
   }
   for (std::size_t s = 0; s < kSticks.size(); ++s) {
     if (!wanted[s]) continue;
     wanted[s]->lines = lines;
-    if (posted_[s] != wanted[s]) input_.PostStick(*wanted[s], kSticks[s]);
+    if (posted_[s] != wanted[s]) input_.Post(hostplayer::StickState{kSticks[s], wanted[s]});
     posted_[s] = wanted[s];
   }
 }

@@ -40,4 +40,7 @@ void EndOnSignalWithStatus(int status) {
   InterlockedExchange(&endStatus, status);
 }
 
+// No display goes away under the box here: nothing to undo.
+EndStatusScope::~EndStatusScope() = default;
+
 }  // namespace sdlhost

@@ -55,6 +55,9 @@ std::string DescribeChoice(PresentPath path, const RendererFacts& facts) {
       why += facts.accelerated ? ": a software rasteriser" : ": not accelerated";
     }
   }
+  if (!facts.unknownDriver.empty()) {
+    why += "; SDL_RENDER_DRIVER=" + facts.unknownDriver + " is no renderer SDL knows";
+  }
   return PathName(path) + " (" + why + ")";
 }
 

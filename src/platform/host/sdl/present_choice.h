@@ -16,6 +16,9 @@ enum class PresentPath : std::uint8_t { Renderer, WindowSurface };
 // What SDL_RENDER_DRIVER said and what the best renderer SDL could make turned out to be.
 struct RendererFacts {
   std::string forcedDriver;  // SDL_RENDER_DRIVER; empty when the player left the choice to us
+  // SDL_RENDER_DRIVER when it names no renderer SDL has: SDL then makes its own choice, and
+  // so do we.
+  std::string unknownDriver;
   bool made = false;         // an accelerated renderer could be made
   std::string name;          // its SDL driver name ("opengl", "opengles2", ...)
   bool accelerated = false;  // SDL calls it hardware-accelerated

@@ -1,7 +1,6 @@
 #include "platform/host/sdl/real_time_host.h"
 
 #include <algorithm>
-#include <limits>
 #include <variant>
 
 #include "platform/host/script/typematic.h"
@@ -12,23 +11,13 @@ namespace sdlhost {
 
 using machine::Nanoseconds;
 
-// A held key's repeats, produced one at a time as the clock reaches them. The next one is
-// always scheduled, so that a wait ends at it as in a run with every repeat laid out ahead; a
-// stroke at or before it takes it back.
-struct RealTimeHost::Repeat {
-  tourrun::Key key;
-  Nanoseconds until = std::numeric_limits<Nanoseconds>::max();
-  Nanoseconds next = 0;
-  hostclock::VirtualClock::Ticket ticket{};
-  bool pending = false;
-};
-
 RealTimeHost::RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
                            hostclock::WallClock& wall)
     : input_(input), frames_(frames), echo_(echo), pacer_(wall) {}
 
 void RealTimeHost::Record(tourrun::SessionWriter& session) {
   session_ = &session;
+  player_.Record(session, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
 }
 
 void RealTimeHost::Play(std::span<const tourrun::Command> script) {
@@ -71,58 +60,13 @@ void RealTimeHost::WaitUntil(Nanoseconds deadline) {
 bool RealTimeHost::TakeInput() {
   if (!input_.Take(taken_)) return false;
   const Nanoseconds when = hostclock::NextWholeMicrosecond(clock_.Now());
-  for (const tourrun::Action& action : taken_) {
-    if (playing_ && !std::holds_alternative<tourrun::QuitCommand>(action)) continue;
-    HandOver(when, action);
+  for (const hostplayer::PlayerEvent& event : taken_) {
+    const auto* action = std::get_if<tourrun::Action>(&event);
+    const bool quit = action != nullptr && std::holds_alternative<tourrun::QuitCommand>(*action);
+    if (playing_ && !quit) continue;
+    player_.Take(when, event);
   }
   return true;
-}
-
-void RealTimeHost::HandOver(Nanoseconds when, const tourrun::Action& action) {
-  const bool quit = std::holds_alternative<tourrun::QuitCommand>(action);
-  if (session_ != nullptr && quit && !endWritten_) {
-    // The end of the recording is what the display shows as the quit is taken.
-    endWritten_ = true;
-    session_->Write(when, tourrun::SnapCommand{"end"});
-    clock_.At(when, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
-  }
-  if (session_ != nullptr) session_->Write(when, action);
-  if (const auto* stroke = std::get_if<tourrun::KeyCommand>(&action)) {
-    Stroke(when, *stroke);
-  } else {
-    clock_.At(when, [action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
-  }
-}
-
-// As tourrun's keyboard: only the key pressed last repeats, and any press, or the release of
-// that key, ends its repeats.
-void RealTimeHost::Stroke(Nanoseconds when, const tourrun::KeyCommand& stroke) {
-  const bool press = stroke.motion == tourrun::KeyMotion::Press;
-  if (repeat_ && (press || repeat_->key == stroke.key)) {
-    if (repeat_->pending && repeat_->next >= when) {
-      clock_.Cancel(repeat_->ticket);
-      repeat_->pending = false;
-    }
-    repeat_->until = when;
-    repeat_.reset();
-  }
-  clock_.KeyBytesAt(when, press ? tourrun::MakeBytes(stroke.key) : tourrun::BreakBytes(stroke.key));
-  if (press) {
-    repeat_ = std::make_shared<Repeat>();
-    repeat_->key = stroke.key;
-    ScheduleRepeat(repeat_, when + tourrun::kTypematicDelay);
-  }
-}
-
-void RealTimeHost::ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, Nanoseconds when) {
-  if (when >= repeat->until) return;
-  repeat->next = when;
-  repeat->pending = true;
-  repeat->ticket = clock_.At(when, [this, repeat, when](machine::Machine& pc) {
-    repeat->pending = false;
-    for (const std::uint8_t code : tourrun::MakeBytes(repeat->key)) pc.keyboard().Enqueue(code);
-    ScheduleRepeat(repeat, when + tourrun::kTypematicPeriod);
-  });
 }
 
 void RealTimeHost::WriteEnd(const machine::Vga& vga) {
@@ -140,14 +84,8 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
   retraceFrames_.Due(machine.vga(), clock_.Now());
   if (const frames::Frame* frame = retraceFrames_.TakeNow()) frames_.Publish(*frame);
   if (session_ == nullptr) return;
-  if (!endWritten_) {
-    // The program ended by itself: the end is its last picture, after every moment it saw.
-    endWritten_ = true;
-    const Nanoseconds after = hostclock::NextWholeMicrosecond(clock_.Now());
-    session_->Write(after, tourrun::SnapCommand{"end"});
-    session_->Write(after, tourrun::QuitCommand{});
-    WriteEnd(machine.vga());
-  }
+  // The program ended by itself: the end is its last picture, after every moment it saw.
+  if (player_.EndRecording(clock_.Now())) WriteEnd(machine.vga());
   session_->Close();
 }
 

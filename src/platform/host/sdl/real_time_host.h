@@ -1,9 +1,10 @@
 // The window's host on the program's side: the machine on virtual time, the clock every host
 // runs on (virtual_clock.h), paced against the wall clock (pacer.h). Input posted by the
 // window is handed to the machine at a definite machine time, the first whole microsecond
-// after the moment the host takes it, with a held key's typematic repeats on the same clock,
-// so that the same input at the same machine times gives the same run as in tourrun. It can
-// write that input down as a tourrun script, or play a script instead of a player. A frame is
+// after the moment the host takes it, through the player's input path (player_input.h) with
+// its held keys, shortest hold and typematic repeats on the same clock, so that the same
+// input at the same machine times gives the same run as in tourrun. It can write that input
+// down as a tourrun script, or play a script instead of a player. A frame is
 // published after each retrace only when the display changed, and console text goes to
 // standard output as well.
 #pragma once
@@ -18,6 +19,7 @@
 #include "platform/host/clock/virtual_clock.h"
 #include "platform/host/frames/console_line.h"
 #include "platform/host/frames/frame.h"
+#include "platform/host/player/player_input.h"
 #include "platform/host/script/session.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/sdl/mailboxes.h"
@@ -57,13 +59,8 @@ class RealTimeHost : public machine::Host {
   std::string LastConsoleLine() const;
 
  private:
-  struct Repeat;
-
   void Poll();
   bool TakeInput();  // true when there was input
-  void HandOver(machine::Nanoseconds when, const tourrun::Action& action);
-  void Stroke(machine::Nanoseconds when, const tourrun::KeyCommand& stroke);
-  void ScheduleRepeat(const std::shared_ptr<Repeat>& repeat, machine::Nanoseconds when);
   void WriteEnd(const machine::Vga& vga);
   void Capture();  // publishes the frame due, if it changed
 
@@ -73,11 +70,10 @@ class RealTimeHost : public machine::Host {
   hostclock::VirtualClock clock_;
   hostclock::Pacer pacer_;
   machine::Nanoseconds nextPoll_ = 0;
-  std::vector<tourrun::Action> taken_;  // reused
-  std::shared_ptr<Repeat> repeat_;      // the key that repeats, if any
+  std::vector<hostplayer::PlayerEvent> taken_;  // reused
+  hostplayer::PlayerInput player_{clock_};
   bool playing_ = false;
   tourrun::SessionWriter* session_ = nullptr;
-  bool endWritten_ = false;
   frames::RetraceFrames retraceFrames_;
   frames::ConsoleLine console_;
 };

@@ -128,35 +128,17 @@ constexpr KeyEntry kKeys[] = {
 
 }  // namespace
 
-KeyBytes Set1Codes(SDL_Scancode key, KeyEdge edge) {
+std::optional<hostinput::PcKey> PcKeyOf(SDL_Scancode key) {
   const auto* entry = std::find_if(std::begin(kKeys), std::end(kKeys),
                                    [key](const KeyEntry& e) { return e.key == key; });
-  if (entry == std::end(kKeys)) return {};
-  return hostinput::Set1Codes(entry->pc, edge);
+  if (entry == std::end(kKeys)) return std::nullopt;
+  return entry->pc;
 }
 
-KeyBytes HeldKeys::Press(SDL_Scancode key) {
-  const KeyBytes make = Set1Codes(key, KeyEdge::Press);
-  if (!make.Empty()) held_.set(static_cast<std::size_t>(key));
-  return make;
-}
-
-KeyBytes HeldKeys::Release(SDL_Scancode key) {
-  const auto index = static_cast<std::size_t>(key);
-  if (index >= held_.size() || !held_.test(index)) return {};
-  held_.reset(index);
-  return Set1Codes(key, KeyEdge::Release);
-}
-
-std::vector<std::uint8_t> HeldKeys::ReleaseAll() {
-  std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i < held_.size(); ++i) {
-    if (!held_.test(i)) continue;
-    const KeyBytes bytes = Set1Codes(static_cast<SDL_Scancode>(i), KeyEdge::Release);
-    out.insert(out.end(), bytes.View().begin(), bytes.View().end());
-  }
-  held_.reset();
-  return out;
+KeyBytes Set1Codes(SDL_Scancode key, KeyEdge edge) {
+  const std::optional<hostinput::PcKey> pc = PcKeyOf(key);
+  if (!pc) return {};
+  return hostinput::Set1Codes(*pc, edge);
 }
 
 }  // namespace sdlhost

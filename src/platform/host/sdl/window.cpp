@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -92,9 +93,31 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
   return presenter;
 }
 
-std::string ForcedRenderDriver() {
+// An empty driver name (what `export SDL_VIDEODRIVER=$UNSET` leaves) names no driver; SDL
+// would take it over its own choice, and without a display end on a driver no one can see.
+void ForgetEmptyDriverNames() {
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') {
+      tour::ForgetEnvironment(name);
+    }
+  }
+}
+
+// The renderer the player named with SDL_RENDER_DRIVER, when SDL has one of that name; a name
+// SDL does not know it passes over without a word, so the line says so.
+RendererFacts PlayersRenderDriver() {
+  RendererFacts facts;
   const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-  return driver != nullptr ? driver : "";
+  if (driver == nullptr || *driver == '\0') return facts;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, driver) == 0) {
+      facts.forcedDriver = driver;
+      return facts;
+    }
+  }
+  facts.unknownDriver = driver;
+  return facts;
 }
 
 // SDL falls back on its offscreen and dummy drivers when it finds no display, and a player
@@ -159,6 +182,7 @@ class Session {
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
   void KeyUp(const SDL_KeyboardEvent& key);
+  void PostKey(tourrun::KeyMotion motion, SDL_Scancode code);
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
   void SaveScreenshot();
@@ -175,11 +199,12 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
-  HeldKeys held_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  ScreenshotWriter shots_{program_.name};
+  int nextShot_ = 0;  // the lowest screenshot number not yet given to a shot
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
@@ -227,18 +252,26 @@ void Session::KeyDown(const SDL_KeyboardEvent& key) {
   }
   // A held key's repeats are the machine's keyboard's, on the machine's clock.
   if (playing_ || key.repeat != 0) return;
-  input_.PostKeyBytes(held_.Press(code).View());
+  PostKey(tourrun::KeyMotion::Press, code);
 }
 
 void Session::KeyUp(const SDL_KeyboardEvent& key) {
   if (keptKeys_.erase(key.keysym.scancode) != 0 || playing_) return;
-  input_.PostKeyBytes(held_.Release(key.keysym.scancode).View());
+  PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
+}
+
+void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
+  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
+  if (!pc) return;
+  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
+    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
+  }
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_.PostKeyBytes(held_.ReleaseAll());
+      input_.Post(hostplayer::FocusLost{});
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -263,19 +296,22 @@ void Session::ToggleFullscreen() {
 void Session::SaveScreenshot() {
   PresentNow();
   if (picture_->width == 0) return;
-  std::error_code error;
-  const std::filesystem::path path =
-      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
-                                                           : program_.screenshotFolder,
-                         program_.name);
-  if (WriteScreenshot(path, *picture_)) {
-    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(),
-                 tour::TextOfPath(path.filename()).c_str());
-    // The same moment in a replay of the recording.
-    if (!program_.record.empty()) input_.PostSnapMark(tour::TextOfPath(path.stem()));
-  } else {
-    std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
+  const std::filesystem::path folder =
+      program_.screenshotFolder.empty() ? std::filesystem::path(".") : program_.screenshotFolder;
+  const std::filesystem::path path = NextScreenshotPath(folder, program_.name, nextShot_);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: could not take a screenshot: every number up to 9999 is taken\n",
+                 program_.name.c_str());
+    return;
   }
+  if (!shots_.Take(path, *picture_)) {
+    --nextShot_;  // the number stays free for the next press
+    std::fprintf(stderr, "%s: screenshot dropped: %zu are still being written\n",
+                 program_.name.c_str(), ScreenshotWriter::kWaitingShots);
+    return;
+  }
+  // The same moment in a replay of the recording.
+  if (!program_.record.empty()) input_.PostSnapMark(tour::TextOfPath(path.stem()));
 }
 
 void Session::MeasureRefresh() {
@@ -357,6 +393,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 
 int RunInWindow(const WindowedProgram& program) {
   if (RunAsRendererProbe(StartVideo)) return 0;
+  const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
   tourrun::ScriptParse script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
@@ -364,10 +401,10 @@ int RunInWindow(const WindowedProgram& program) {
     return kBadInputStatus;
   }
 
+  ForgetEmptyDriverNames();
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
-  RendererFacts forced;
-  forced.forcedDriver = ForcedRenderDriver();
+  const RendererFacts forced = PlayersRenderDriver();
   std::optional<RendererProbe> probe;
   if (forced.forcedDriver.empty()) probe.emplace(StartVideo);
   SdlLibrary sdl(SDL_INIT_EVENTS);
@@ -408,7 +445,8 @@ int RunInWindow(const WindowedProgram& program) {
   Session session(program, window.get(), std::move(presenter), frameEvent);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
-    if (const std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+    if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
+      facts->unknownDriver = forced.unknownDriver;
       session.RendererFound(*facts);
     }
   };

@@ -123,13 +123,6 @@ constexpr WebKey kKeys[] = {
     {"Pause", hostinput::kPause},
 };
 
-std::optional<std::size_t> IndexOf(std::string_view code) {
-  const auto* entry = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                   [code](const WebKey& k) { return k.code == code; });
-  if (entry == std::end(kKeys)) return std::nullopt;
-  return static_cast<std::size_t>(entry - std::begin(kKeys));
-}
-
 }  // namespace
 
 std::span<const WebKey> WebKeys() {
@@ -137,35 +130,10 @@ std::span<const WebKey> WebKeys() {
 }
 
 std::optional<PcKey> PcKeyOf(std::string_view code) {
-  const std::optional<std::size_t> index = IndexOf(code);
-  if (!index) return std::nullopt;
-  return kKeys[*index].pc;
-}
-
-hostinput::KeyBytes HeldKeys::Press(std::string_view code) {
-  const std::optional<std::size_t> index = IndexOf(code);
-  if (!index) return {};
-  held_.set(*index);
-  return hostinput::Set1Codes(kKeys[*index].pc, hostinput::KeyEdge::Press);
-}
-
-hostinput::KeyBytes HeldKeys::Release(std::string_view code) {
-  const std::optional<std::size_t> index = IndexOf(code);
-  if (!index || !held_.test(*index)) return {};
-  held_.reset(*index);
-  return hostinput::Set1Codes(kKeys[*index].pc, hostinput::KeyEdge::Release);
-}
-
-std::vector<std::uint8_t> HeldKeys::ReleaseAll() {
-  std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-    if (!held_.test(i)) continue;
-    const hostinput::KeyBytes bytes =
-        hostinput::Set1Codes(kKeys[i].pc, hostinput::KeyEdge::Release);
-    out.insert(out.end(), bytes.View().begin(), bytes.View().end());
-  }
-  held_.reset();
-  return out;
+  const auto* entry = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                   [code](const WebKey& k) { return k.code == code; });
+  if (entry == std::end(kKeys)) return std::nullopt;
+  return entry->pc;
 }
 
 static_assert(std::size(kKeys) <= kMostWebKeys);

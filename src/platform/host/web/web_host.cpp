@@ -50,9 +50,12 @@ void WebHost::AnswerThePage() {
   TakeInput(clock_.Now());
 }
 
-void WebHost::PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes) {
-  // No bytes, no action: a wait would end at it for nothing.
-  if (!bytes.empty()) clock_.KeyBytesAt(when, {bytes.begin(), bytes.end()});
+void WebHost::TakeKey(Nanoseconds when, tourrun::KeyMotion motion, std::string_view code) {
+  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
+  if (!pc) return;
+  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
+    player_.Take(when, tourrun::Action{tourrun::KeyCommand{motion, *key}});
+  }
 }
 
 void WebHost::TakeInput(Nanoseconds taken) {
@@ -63,31 +66,19 @@ void WebHost::TakeInput(Nanoseconds taken) {
   for (const PageInput::KeyEvent& key : input_.keys) {
     switch (key.kind) {
       case PageInput::Kind::KeyDown:
-        PostKeyBytes(when, held_.Press(key.code).View());
+        TakeKey(when, tourrun::KeyMotion::Press, key.code);
         break;
       case PageInput::Kind::KeyUp:
-        PostKeyBytes(when, held_.Release(key.code).View());
+        TakeKey(when, tourrun::KeyMotion::Release, key.code);
         break;
       case PageInput::Kind::FocusLost:
-        PostKeyBytes(when, held_.ReleaseAll());
+        player_.Take(when, hostplayer::FocusLost{});
         break;
     }
   }
   std::optional<hostinput::StickPort> stick;
   if (input_.controller) stick = hostinput::MapController(*input_.controller);
-  if (stick == stick_) return;
-  stick_ = stick;
-  clock_.At(when, [stick](machine::Machine& m) {
-    machine::GamePort& port = m.gamePort();
-    if (stick) {
-      port.Plug(machine::Stick::A, stick->x, stick->y);
-    } else {
-      port.Unplug(machine::Stick::A);
-    }
-    for (int line = 1; line <= machine::GamePort::kButtonLines; ++line) {
-      port.SetButton(line, stick && stick->lines[static_cast<std::size_t>(line - 1)]);
-    }
-  });
+  player_.Take(when, hostplayer::StickState{machine::Stick::A, stick});
 }
 
 Nanoseconds WebHost::NextInputDue() {

@@ -2,9 +2,9 @@
 // the machine on the hosts' virtual clock paced against the browser's: a port access charges
 // 1 us, a wait moves time on to its deadline and, when the machine is ahead of the wall, gives
 // the thread back to the browser until the wall has caught up or a key has come. Keys and the
-// controller are read from the page after each such sleep and handed to the machine at the
-// next whole microsecond; a frame is taken after each retrace once the program next waits,
-// and shown only when the display changed.
+// controller are read from the page after each such sleep and handed over at the next whole
+// microsecond through the player's input path (player_input.h), as the window's are; a frame is
+// taken after each retrace once the program next waits, and shown only when the display changed.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/clock/pacer.h"
@@ -19,6 +20,7 @@
 #include "platform/host/frames/console_line.h"
 #include "platform/host/frames/frame.h"
 #include "platform/host/input/controller_map.h"
+#include "platform/host/player/player_input.h"
 #include "platform/host/web/key_codes.h"
 #include "platform/machine/host.h"
 
@@ -79,7 +81,7 @@ class WebHost : public machine::Host {
   void AnswerThePage();
   // What the page has queued, handed to the machine just after `taken` (machine time).
   void TakeInput(Nanoseconds taken);
-  void PostKeyBytes(Nanoseconds when, std::span<const std::uint8_t> bytes);
+  void TakeKey(Nanoseconds when, tourrun::KeyMotion motion, std::string_view code);
   void Capture();  // shows the frame due, if it is ready and changed
   void ShowFrame(const frames::Frame* frame);
 
@@ -88,9 +90,8 @@ class WebHost : public machine::Host {
   hostclock::Pacer pacer_;
   Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
   Nanoseconds nextPoll_ = 0;
-  HeldKeys held_;
   PageInput input_;
-  std::optional<hostinput::StickPort> stick_;  // as last posted; none: no controller
+  hostplayer::PlayerInput player_{clock_};
   frames::RetraceFrames retraceFrames_;
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   std::int64_t retraces_ = 0;

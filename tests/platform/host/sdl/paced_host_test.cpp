@@ -108,8 +108,18 @@ struct Outcome {
   std::vector<std::uint64_t> frames;
 };
 
+// Key strokes given as the bytes a keyboard sends for them.
 std::function<void(InputMailbox&)> Keys(std::vector<std::uint8_t> bytes) {
-  return [bytes](InputMailbox& input) { input.PostKeyBytes(bytes); };
+  return [bytes](InputMailbox& input) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const bool extended = bytes[i] == tourrun::kExtendedPrefix;
+      if (extended) ++i;
+      const tourrun::Key key{static_cast<std::uint8_t>(bytes[i] & ~tourrun::kBreakBit), extended};
+      const bool release = (bytes[i] & tourrun::kBreakBit) != 0;
+      input.Post(tourrun::Action{tourrun::KeyCommand{
+          release ? tourrun::KeyMotion::Release : tourrun::KeyMotion::Press, key}});
+    }
+  };
 }
 
 std::function<void(InputMailbox&)> Stick(std::uint16_t x, std::uint16_t y, bool button) {
@@ -118,13 +128,13 @@ std::function<void(InputMailbox&)> Stick(std::uint16_t x, std::uint16_t y, bool 
     stick.x = x;
     stick.y = y;
     stick.lines[0] = button;
-    input.PostStick(stick);
+    input.Post(hostplayer::StickState{machine::Stick::A, stick});
   };
 }
 
 // Past the presents screen and the main menu into the first empty slot, a walk with a key
-// held long enough to repeat, the stick pushed and its button pressed, a stall, and the window
-// closed.
+// held long enough to repeat, the stick pushed and its button pressed, a stall, an instant
+// press and release, and the window closed.
 std::vector<Happening> APlayer() {
   const auto at = [](int ms) { return ms * kMillisecond; };
   return {
@@ -145,7 +155,11 @@ std::vector<Happening> APlayer() {
       {at(10400), Stick(550, 550, true)},
       {at(10500), {}, 300 * kMillisecond},  // stopped for 300 ms
       {at(11000), Stick(550, 550, false)},
-      {at(11300), [](InputMailbox& input) { input.PostStickUnplugged(); }},
+      {at(11100), Keys({0x13, 0x93})},  // R pressed and released at once: held two frames
+      {at(11300),
+       [](InputMailbox& input) {
+         input.Post(hostplayer::StickState{machine::Stick::A, std::nullopt});
+       }},
       {at(12000), [](InputMailbox& input) { input.PostQuit(); }},
   };
 }
@@ -254,6 +268,14 @@ TEST_F(PacedHost, ASessionEndedByClosingTheWindowReplaysFrameForFrame) {
   const std::string script = ExpectReplayedExactly(APlayer(), 800);
   EXPECT_NE(script.find("press Left"), std::string::npos) << script;
   EXPECT_NE(script.find("button 1 down"), std::string::npos) << script;
+  // The instant tap is written down where its release took effect: two ends of retrace on.
+  const std::size_t press = script.find("press R\nwait ");
+  ASSERT_NE(press, std::string::npos) << script;
+  const std::size_t held = std::stoul(script.substr(press + 13));
+  const Nanoseconds frame = machine::Vga::RetraceEnd(1) - machine::Vga::RetraceEnd(0);
+  EXPECT_GT(held * machine::kMicrosecond, frame);
+  EXPECT_LE(held * machine::kMicrosecond, 2 * frame + machine::kMicrosecond);
+  EXPECT_NE(script.find(" us\nrelease R\n", press), std::string::npos) << script;
 }
 
 // Esc at the main menu: the program says farewell and ends by itself, after the last input.

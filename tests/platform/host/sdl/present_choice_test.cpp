@@ -68,6 +68,13 @@ TEST(PresentChoice, TheLineSaysWhichAndWhy) {
             "presenting through the window surface (no accelerated renderer)");
   EXPECT_EQ(DescribeChoice(PresentPath::Renderer, Forced("opengl")),
             "presenting through the renderer (SDL_RENDER_DRIVER=opengl)");
+  // A name SDL has no renderer of is no choice: the line names the path taken, and why.
+  RendererFacts unknown = Found("opengl", true, "llvmpipe (LLVM 15.0.6, 256 bits)");
+  unknown.unknownDriver = "bogus";
+  EXPECT_EQ(ChoosePresentPath(unknown), PresentPath::WindowSurface);
+  EXPECT_EQ(DescribeChoice(PresentPath::WindowSurface, unknown),
+            "presenting through the window surface (opengl, llvmpipe (LLVM 15.0.6, 256 bits): a "
+            "software rasteriser; SDL_RENDER_DRIVER=bogus is no renderer SDL knows)");
 }
 
 }  // namespace

@@ -27,83 +27,21 @@ void KeepKeyByte() {
   machine::Out8(machine::kPicCommandPort, machine::kEndOfInterrupt);
 }
 
-std::vector<std::string> TakenLines(InputMailbox& input) {
-  std::vector<tourrun::Action> actions;
-  input.Take(actions);
-  std::vector<std::string> lines;
-  for (const tourrun::Action& action : actions) lines.push_back(*tourrun::ScriptLine(action));
-  return lines;
-}
-
-TEST(InputMailbox, GivesTheWindowsInputAsScriptActionsInTheOrderPosted) {
+TEST(InputMailbox, GivesThePostedEventsInTheOrderPosted) {
   InputMailbox input;
-  std::vector<tourrun::Action> actions;
-  EXPECT_FALSE(input.Take(actions));
-
-  // Up, A released, then Print Screen and Pause, which no script can name, left out.
-  const std::uint8_t keys[] = {0xE0, 0x48, 0x9E, 0xE0, 0x2A, 0xE0, 0x37,
-                               0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
-  input.PostKeyBytes(keys);
-  hostinput::StickPort stick;
-  stick.x = 3;
-  stick.lines = {false, true, false, false};
-  input.PostStick(stick);
-  stick.y = 1100;
-  input.PostStick(stick);
-  stick.lines = {true, true, false, false};
-  input.PostStick(stick);
-  EXPECT_EQ(TakenLines(input),
-            (std::vector<std::string>{"press Up", "release A", "stick 3 550", "button 2 down",
-                                      "stick 3 1100", "button 1 down"}));
-  // Unplugged, the stick's held buttons are let go.
-  input.PostStickUnplugged();
-  input.PostStickUnplugged();
+  std::vector<hostplayer::PlayerEvent> events;
+  EXPECT_FALSE(input.Take(events));
+  input.Post(tourrun::Action{tourrun::KeyCommand{tourrun::KeyMotion::Press, {0x48, true}}});
+  input.Post(hostplayer::FocusLost{});
   input.PostSnapMark("tourdemo-0003");
   input.PostQuit();
-  EXPECT_EQ(TakenLines(input), (std::vector<std::string>{"stick off", "button 1 up", "button 2 up",
-                                                         "snap tourdemo-0003", "quit"}));
-  EXPECT_FALSE(input.Take(actions));
-}
-
-// What the window's host does with what it takes, at once.
-void DeliverTo(InputMailbox& input, Machine& pc) {
-  std::vector<tourrun::Action> actions;
-  input.Take(actions);
-  for (const tourrun::Action& action : actions) tourrun::ApplyInput(pc, action);
-}
-
-TEST(InputMailbox, StickBComesAndGoesBesideStickAAndTheLinesGoWithTheLastStick) {
-  headless::HeadlessHost headless;
-  Machine pc(headless);
-  InputMailbox input;
-  const auto countX = [&pc](std::uint8_t bit) {
-    pc.gamePort().Write();
-    int reads = 0;
-    while ((pc.gamePort().Read() & bit) != 0 && reads < 2000) ++reads;
-    return reads;
-  };
-  hostinput::StickPort a;
-  a.x = 100;
-  a.lines = {false, false, true, false};  // stick B's first button, from either controller
-  hostinput::StickPort b;
-  b.x = 900;
-  b.lines = a.lines;
-  input.PostStick(a);
-  input.PostStick(b, machine::Stick::B);
-  DeliverTo(input, pc);
-  EXPECT_EQ(countX(0x01), 100);
-  EXPECT_EQ(countX(0x04), 900);
-
-  input.PostStickUnplugged(machine::Stick::B);
-  DeliverTo(input, pc);
-  EXPECT_EQ(countX(0x01), 100);
-  EXPECT_EQ(countX(0x04), 2000) << "stick B's bits never fall";
-  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xB0) << "line 3 still held with stick A plugged";
-
-  input.PostStickUnplugged();
-  DeliverTo(input, pc);
-  EXPECT_EQ(countX(0x01), 2000);
-  EXPECT_EQ(pc.gamePort().Read() & 0xF0, 0xF0) << "no stick: no button held";
+  ASSERT_TRUE(input.Take(events));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(tourrun::ScriptLine(std::get<tourrun::Action>(events[0])), "press Up");
+  EXPECT_TRUE(std::holds_alternative<hostplayer::FocusLost>(events[1]));
+  EXPECT_EQ(tourrun::ScriptLine(std::get<tourrun::Action>(events[2])), "snap tourdemo-0003");
+  EXPECT_EQ(tourrun::ScriptLine(std::get<tourrun::Action>(events[3])), "quit");
+  EXPECT_FALSE(input.Take(events));
 }
 
 // Counts the retraces the machine reports, so the stand-in programs can wait for frames.
@@ -159,10 +97,9 @@ TEST_F(RealTime, KeysPostedFromAnotherThreadWakeAHaltedProgram) {
     while (handledBytes.size() < 4) machine::Halt();
   });
   while (!ready) std::this_thread::yield();
-  const std::uint8_t press[] = {0xE0, 0x4D};
-  const std::uint8_t release[] = {0xE0, 0xCD};
-  input.PostKeyBytes(press);
-  input.PostKeyBytes(release);
+  const tourrun::Key right{0x4D, true};
+  input.Post(tourrun::Action{tourrun::KeyCommand{tourrun::KeyMotion::Press, right}});
+  input.Post(tourrun::Action{tourrun::KeyCommand{tourrun::KeyMotion::Release, right}});
   Finish();
   EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x4D, 0xE0, 0xCD}));
 }

@@ -57,28 +57,6 @@ TEST(Scancodes, KeysAPcKeyboardLacksSendNothing) {
   EXPECT_TRUE(Set1Codes(SDL_SCANCODE_AUDIOPLAY, KeyEdge::Release).Empty());
 }
 
-TEST(HeldKeys, RepeatIsTypematicMakeAndReleaseNeedsAPress) {
-  HeldKeys keys;
-  EXPECT_TRUE(keys.Release(SDL_SCANCODE_UP).Empty());  // held before the window had focus
-  EXPECT_EQ(Bytes(keys.Press(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0x48}));
-  EXPECT_EQ(Bytes(keys.Press(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0x48}));
-  EXPECT_EQ(Bytes(keys.Release(SDL_SCANCODE_UP)), (std::vector<std::uint8_t>{0xE0, 0xC8}));
-  EXPECT_TRUE(keys.Release(SDL_SCANCODE_UP).Empty());
-}
-
-TEST(HeldKeys, FocusLossReleasesEveryHeldKeyOnce) {
-  HeldKeys keys;
-  keys.Press(SDL_SCANCODE_R);
-  keys.Press(SDL_SCANCODE_KP_MULTIPLY);
-  keys.Press(SDL_SCANCODE_RIGHT);
-  keys.Press(SDL_SCANCODE_T);
-  keys.Release(SDL_SCANCODE_T);
-  keys.Press(SDL_SCANCODE_F13);  // no PC code: never held
-  EXPECT_EQ(keys.ReleaseAll(), (std::vector<std::uint8_t>{0x93, 0xE0, 0xCD, 0xB7}));
-  EXPECT_TRUE(keys.ReleaseAll().empty());
-  EXPECT_TRUE(keys.Release(SDL_SCANCODE_R).Empty());
-}
-
 // The web page passes on the same keys as the window; only System Request, which a browser
 // reports as Print Screen, is the window's alone.
 TEST(Scancodes, TheWebPageSendsTheSameKeysAsTheWindow) {

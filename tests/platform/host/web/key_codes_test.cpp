@@ -57,8 +57,6 @@ TEST(WebKeyCodes, KeysAPcKeyboardLacksAndLayoutNamesSendNothing) {
   for (const char* code : {"F13", "MediaPlayPause", "a", "ArrowUP", "", "Unidentified"}) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(PcKeyOf(code).has_value());
-    HeldKeys keys;
-    EXPECT_TRUE(keys.Press(code).Empty());
   }
 }
 
@@ -70,28 +68,6 @@ TEST(WebKeyCodes, EachCodeOnceAndEachKeyOnce) {
     EXPECT_TRUE(makes.insert(Bytes(hostinput::Set1Codes(key.pc, hostinput::KeyEdge::Press))).second)
         << key.code;
   }
-}
-
-TEST(WebHeldKeys, RepeatIsTypematicMakeAndReleaseNeedsAPress) {
-  HeldKeys keys;
-  EXPECT_TRUE(keys.Release("ArrowUp").Empty());  // held before the page had focus
-  EXPECT_EQ(Bytes(keys.Press("ArrowUp")), (std::vector<std::uint8_t>{0xE0, 0x48}));
-  EXPECT_EQ(Bytes(keys.Press("ArrowUp")), (std::vector<std::uint8_t>{0xE0, 0x48}));
-  EXPECT_EQ(Bytes(keys.Release("ArrowUp")), (std::vector<std::uint8_t>{0xE0, 0xC8}));
-  EXPECT_TRUE(keys.Release("ArrowUp").Empty());
-}
-
-TEST(WebHeldKeys, FocusLossReleasesEveryHeldKeyOnce) {
-  HeldKeys keys;
-  keys.Press("KeyR");
-  keys.Press("ArrowRight");
-  keys.Press("NumpadMultiply");
-  keys.Press("KeyT");
-  keys.Release("KeyT");
-  keys.Press("F13");  // no PC code: never held
-  EXPECT_EQ(keys.ReleaseAll(), (std::vector<std::uint8_t>{0x93, 0xB7, 0xE0, 0xCD}));
-  EXPECT_TRUE(keys.ReleaseAll().empty());
-  EXPECT_TRUE(keys.Release("KeyR").Empty());
 }
 
 }  // namespace

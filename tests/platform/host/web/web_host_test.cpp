@@ -95,13 +95,67 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   running = &host;
   machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
   while (host.Now() < kSecond) machine::Halt();
-  EXPECT_EQ(handledBytes,
-            (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
+  // The browser's repeat is nothing: a held key's repeats are the machine's keyboard's. Up,
+  // held 20 ms, is let go two frames after its press, after R went down.
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
   // The first key is taken when it comes, not at the next timer tick 55 ms on.
   ASSERT_FALSE(handledAt.empty());
   EXPECT_GE(handledAt.front(), 20 * kMillisecond - hostclock::Pacer::kSlack);
   EXPECT_LE(handledAt.front(), 21 * kMillisecond);
   running = nullptr;
+}
+
+// A key comes up no sooner than two frames after it went down, so that the town, which reads
+// the keys once a frame, sees every press; a press while a release waits comes after it.
+TEST_F(WebHostTest, AKeyIsHeldForTwoFramesAtLeast) {
+  struct Case {
+    const char* what;
+    std::vector<int> downUpMs;  // wall times of downs and ups in turn, from 100 ms on
+    bool heldLonger;            // let go when released, not two frames after the press
+  };
+  const Case cases[] = {
+      {"down and up at once", {0, 0}, false},
+      {"up after 10 ms", {0, 10}, false},
+      {"up after 100 ms", {0, 100}, true},
+      {"a second tap while the first is still held", {0, 0, 5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    handledBytes.clear();
+    handledAt.clear();
+    FakePage tapped;
+    WebHost tapHost(tapped);
+    for (std::size_t i = 0; i < c.downUpMs.size(); ++i) {
+      const PageInput::Kind kind = i % 2 == 0 ? PageInput::Kind::KeyDown : PageInput::Kind::KeyUp;
+      tapped.keys.push_back({tapped.wall + (100 + c.downUpMs[i]) * kMillisecond, {kind, "Enter"}});
+    }
+    Machine pc(tapHost);
+    running = &tapHost;
+    machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+    while (tapHost.Now() < kSecond) machine::Halt();
+    running = nullptr;
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < c.downUpMs.size(); ++i) expected.push_back(i % 2 ? 0x9C : 0x1C);
+    ASSERT_EQ(handledBytes, expected);
+    for (std::size_t i = 0; i + 1 < handledAt.size(); i += 2) {
+      // A byte is handled a microsecond after it came (the handler's port read).
+      const Nanoseconds down = handledAt[i] - machine::kMicrosecond;
+      const Nanoseconds up = handledAt[i + 1] - machine::kMicrosecond;
+      const Nanoseconds twoFrames = tourrun::AfterFrames(down, hostplayer::kShortestHoldFrames);
+      if (c.heldLonger) {
+        EXPECT_GE(up - down,
+                  (c.downUpMs[i + 1] - c.downUpMs[i]) * kMillisecond - hostclock::Pacer::kSlack);
+      } else {
+        EXPECT_GE(up, twoFrames);
+        EXPECT_LE(up, twoFrames + machine::kMicrosecond);
+      }
+      if (i + 2 < handledAt.size()) {
+        // The keyboard hands over one byte at a time, each after the last was read.
+        EXPECT_GE(handledAt[i + 2], handledAt[i + 1]);
+        EXPECT_LE(handledAt[i + 2] - handledAt[i + 1], 2 * kMillisecond) << "pressed as it came up";
+      }
+    }
+  }
 }
 
 TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt) {
