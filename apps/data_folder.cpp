@@ -85,4 +85,27 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   return search;
 }
 
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
+  if (!search.given.empty()) return search.given;
+  if (!search.starting.empty() && tour::CanWriteIn(search.starting)) {
+    return search.starting;
+  }
+  if (search.pictures) return *search.pictures / "tourdemo";
+  if (search.home) return *search.home / "Pictures" / "tourdemo";
+  return search.starting;
+}
+
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting) {
+  CapturesSearch search;
+  search.given = given;
+  search.starting = starting;
+  if (const std::optional<std::string> pictures = tour::EnvironmentText("XDG_PICTURES_DIR");
+      pictures && tour::PathOfText(*pictures).is_absolute()) {
+    search.pictures = tour::PathOfText(*pictures);
+  }
+  search.home = tour::HomeFolder();
+  return search;
+}
+
 }  // namespace tourapp

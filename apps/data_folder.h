@@ -42,4 +42,21 @@ bool HoldsDataPack(const std::filesystem::path& folder);
 // file (from /proc/self/exe).
 DataSearch ProcessDataSearch(const std::filesystem::path& given);
 
+// Where screenshots and recordings go: the `captures` setting when given; else the folder the
+// program was started in, as long as it can be written (a desktop launcher may start the
+// program in /); else $XDG_PICTURES_DIR/tourdemo, else ~/Pictures/tourdemo, made when first
+// needed.
+struct CapturesSearch {
+  std::filesystem::path given;                    // the setting; empty when not given
+  std::filesystem::path starting;                 // the folder the program was started in
+  std::optional<std::filesystem::path> pictures;  // XDG_PICTURES_DIR, when set and absolute
+  std::optional<std::filesystem::path> home;      // HOME, when set
+};
+
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search);
+
+// The search of the running process, beside the setting and the starting folder.
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting);
+
 }  // namespace tourapp

@@ -42,6 +42,19 @@ int CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefi
 // meanwhile and however deep the folder is (held open on Linux); empty when there is none.
 std::filesystem::path HoldCurrentFolder();
 
+// The process may make files in `folder`.
+bool CanWriteIn(const std::filesystem::path& folder);
+
+// The player's home folder (HOME; on Windows the user's profile folder); nullopt when unset.
+std::optional<std::filesystem::path> HomeFolder();
+
+// A new file written in place of `target` takes its permissions (0644 when it has none yet);
+// nothing to do on Windows.
+void KeepPermissions(int descriptor, const std::filesystem::path& target);
+
+// The file's bytes are on the disk.
+bool SyncFile(int descriptor);
+
 // The longest file name `folder`'s file system takes, in bytes; 0 when it does not say.
 std::size_t LongestFileName(const std::filesystem::path& folder);
 

@@ -119,6 +119,25 @@ std::filesystem::path HoldCurrentFolder() {
   return "/proc/self/fd/" + std::to_string(folder);
 }
 
+bool CanWriteIn(const std::filesystem::path& folder) {
+  return access(folder.c_str(), W_OK) == 0;
+}
+
+std::optional<std::filesystem::path> HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home);
+}
+
+void KeepPermissions(int descriptor, const std::filesystem::path& target) {
+  struct stat before {};
+  fchmod(descriptor, stat(target.c_str(), &before) == 0 ? (before.st_mode & 07777) : 0644);
+}
+
+bool SyncFile(int descriptor) {
+  return fsync(descriptor) == 0;
+}
+
 std::size_t LongestFileName(const std::filesystem::path& folder) {
   const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
   return limit > 0 ? static_cast<std::size_t>(limit) : 0;

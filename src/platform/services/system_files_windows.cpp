@@ -180,6 +180,22 @@ std::filesystem::path HoldCurrentFolder() {
   return error ? std::filesystem::path() : folder;
 }
 
+bool CanWriteIn(const std::filesystem::path& folder) {
+  return _waccess(folder.c_str(), 2) == 0;  // 2: may write
+}
+
+std::optional<std::filesystem::path> HomeFolder() {
+  const std::optional<std::string> profile = EnvironmentText("USERPROFILE");
+  if (!profile || profile->empty()) return std::nullopt;
+  return PathOfText(*profile);
+}
+
+void KeepPermissions(int, const std::filesystem::path&) {}
+
+bool SyncFile(int descriptor) {
+  return _commit(descriptor) == 0;
+}
+
 std::size_t LongestFileName(const std::filesystem::path&) {
   return 255;  // NTFS's and FAT's long names, in UTF-16 units: as many bytes at least
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 // clang-format on
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,7 +18,8 @@ namespace {
 // A driver that takes longer than this is given up on; the window stays on its surface.
 constexpr std::chrono::milliseconds kLongestProbe{3000};
 // Set in the child's environment only: the program started again to probe.
-constexpr const wchar_t* kProbeVariable = L"TOUR_RENDERER_PROBE";
+constexpr const wchar_t* kProbeVariable = L"TOUR_RENDERER_PROBE";  // holds the pipe's name
+constexpr DWORD kPipeBytes = 4096;
 
 // The best renderer on Windows is Direct3D's, which does not say whether a GPU draws it; GL
 // does, and a software GL ("GDI Generic", Wine's llvmpipe) means no GPU: then the window's
@@ -34,33 +36,42 @@ RendererFacts FactsOfThisMachine() {
 }  // namespace
 
 bool RunAsRendererProbe(const std::function<bool()>& startVideo) {
-  if (GetEnvironmentVariableW(kProbeVariable, nullptr, 0) == 0) return false;
+  std::wstring pipeName(MAX_PATH, L'\0');
+  const DWORD length = GetEnvironmentVariableW(kProbeVariable, pipeName.data(), MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  pipeName.resize(length);
   RendererFacts facts;
   if (SDL_Init(SDL_INIT_EVENTS) == 0 && startVideo()) facts = FactsOfThisMachine();
   const std::string text = EncodeFacts(facts);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  const HANDLE pipe =
+      CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (pipe != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(pipe);
+  }
   return true;
 }
 
+// The child gets no handle of ours, not even standard ones: it answers through a pipe of its
+// own name, and nothing that waits on our handles (a console, a test's output) waits on it.
 RendererProbe::RendererProbe(const std::function<bool()>&) {
   answered_ = true;  // until the child is running
-  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return;
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE null = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &inherited, OPEN_EXISTING, 0, nullptr);
+  static LONG probes = 0;
+  const std::wstring pipeName = L"\\\\.\\pipe\\tour-renderer-probe-" +
+                                std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(InterlockedIncrement(&probes));
+  const HANDLE pipe =
+      CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                       1, 0, kPipeBytes, 0, nullptr);
+  if (pipe == INVALID_HANDLE_VALUE) return;
   std::wstring program(MAX_PATH, L'\0');
   program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
   std::wstring commandLine = GetCommandLineW();
   STARTUPINFOW start{};
   start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = null;
-  start.hStdOutput = writeEnd;
-  start.hStdError = null;
+  start.dwFlags = STARTF_USESTDHANDLES;  // and none given
   PROCESS_INFORMATION process{};
   // The child ends with this process whatever way it ends: a job that kills what it holds
   // when its last handle, ours, is closed.
@@ -70,16 +81,14 @@ RendererProbe::RendererProbe(const std::function<bool()>&) {
   if (job != nullptr) {
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
   }
-  SetEnvironmentVariableW(kProbeVariable, L"1");
+  SetEnvironmentVariableW(kProbeVariable, pipeName.c_str());
   const bool started =
       !program.empty() &&
-      CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+      CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                      CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &start, &process) != 0;
   SetEnvironmentVariableW(kProbeVariable, nullptr);
-  CloseHandle(writeEnd);
-  if (null != INVALID_HANDLE_VALUE) CloseHandle(null);
   if (!started) {
-    CloseHandle(readEnd);
+    CloseHandle(pipe);
     if (job != nullptr) CloseHandle(job);
     return;
   }
@@ -89,23 +98,28 @@ RendererProbe::RendererProbe(const std::function<bool()>&) {
   job_ = reinterpret_cast<std::intptr_t>(job);
   child_ = reinterpret_cast<std::intptr_t>(process.hProcess);
   answered_ = false;
-  listener_ = std::thread([this, readEnd] { Listen(reinterpret_cast<std::intptr_t>(readEnd)); });
+  listener_ = std::thread([this, pipe] { Listen(reinterpret_cast<std::intptr_t>(pipe)); });
 }
 
-void RendererProbe::Listen(std::intptr_t pipe) {
-  const HANDLE readEnd = reinterpret_cast<HANDLE>(pipe);
+void RendererProbe::Listen(std::intptr_t pipeHandle) {
+  const HANDLE pipe = reinterpret_cast<HANDLE>(pipeHandle);
   const HANDLE child = reinterpret_cast<HANDLE>(child_);
   std::string text;
-  // The answer is a few short lines, which the pipe holds whole: the child never waits on it.
+  // The answer is a few short lines, which the pipe holds whole: the child never waits on it,
+  // and once it has ended what it wrote is read without waiting.
   if (WaitForSingleObject(child, static_cast<DWORD>(kLongestProbe.count())) == WAIT_OBJECT_0) {
     char buffer[256];
+    DWORD ready = 0;
     DWORD n = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr) && ready > 0 &&
+           ReadFile(pipe, buffer, std::min<DWORD>(ready, sizeof buffer), &n, nullptr) && n > 0) {
+      text.append(buffer, n);
+    }
   } else {
     TerminateProcess(child, 1);
     WaitForSingleObject(child, INFINITE);
   }
-  CloseHandle(readEnd);
+  CloseHandle(pipe);
   Answer(text);
 }
 

@@ -8,12 +8,18 @@ namespace sdlhost {
 
 namespace {
 
-// Which of `from` source pixels covers the centre of pixel `i` of `to`.
+// Which of `from` source pixels covers the centre of pixel `i` of `to`, stepped in 16.16 fixed
+// point as SDL's own renderer steps, so that both ways of presenting take the same pixel where
+// a centre falls on the edge between two.
 std::vector<std::uint16_t> NearestMap(int from, int to) {
   std::vector<std::uint16_t> map(static_cast<std::size_t>(std::max(to, 0)));
+  if (to <= 0) return map;
+  constexpr int kFractionBits = 16;
+  const std::uint64_t step =
+      (static_cast<std::uint64_t>(from) << kFractionBits) / static_cast<std::uint64_t>(to);
   for (int i = 0; i < to; ++i) {
     map[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
-        (static_cast<std::int64_t>(2 * i + 1) * from) / (2 * static_cast<std::int64_t>(to)));
+        (static_cast<std::uint64_t>(i) * step + step / 2) >> kFractionBits);
   }
   return map;
 }

@@ -17,6 +17,7 @@
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
+#include "platform/host/sdl/fullscreen.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/host/sdl/present_choice.h"
@@ -61,35 +62,77 @@ WindowSize StartSize(const WindowedProgram& program) {
   return {kBaseWidth * factor, kBaseHeight * factor};
 }
 
-std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
+// The remembered place when it is on its display still, else centred on the display (the
+// first one when the remembered display is not there).
+WindowPosition StartPosition(const WindowedProgram& program, WindowSize size) {
+  const int monitor = program.monitor < SDL_GetNumVideoDisplays() ? program.monitor : 0;
+  SDL_Rect bounds{};
+  if (program.position && SDL_GetDisplayUsableBounds(monitor, &bounds) == 0) {
+    const SDL_Rect window{program.position->x, program.position->y, size.width, size.height};
+    SDL_Rect shared{};
+    // Enough of it on the display to take hold of and move.
+    constexpr int kEnough = 64;
+    if (SDL_IntersectRect(&window, &bounds, &shared) == SDL_TRUE && shared.w >= kEnough &&
+        shared.h >= kEnough) {
+      return *program.position;
+    }
+  }
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor)),
+          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor))};
+}
+
+std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window, DisplayMode mode) {
   RendererPtr renderer(
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (renderer == nullptr) return nullptr;
-  return std::make_unique<RendererPresenter>(std::move(renderer));
+  return std::make_unique<RendererPresenter>(std::move(renderer), mode);
 }
 
-std::unique_ptr<Presenter> MakePathPresenter(SDL_Window* window, PresentPath path) {
-  if (path == PresentPath::Renderer) return MakeRendererPresenter(window);
-  return SurfacePresenter::Make(window);
+std::unique_ptr<Presenter> MakePathPresenter(SDL_Window* window, PresentPath path,
+                                             DisplayMode mode) {
+  if (path == PresentPath::Renderer) return MakeRendererPresenter(window, mode);
+  return SurfacePresenter::Make(window, mode);
+}
+
+WindowSize DrawableSize(SDL_Window* window) {
+  WindowSize size;
+  SDL_GetWindowSizeInPixels(window, &size.width, &size.height);
+  return size;
+}
+
+// What of the game picture's placement a player reads in the line: the factors, or for the
+// stretch the whole box.
+Placement GamePlacement(DisplayMode mode, WindowSize drawable) {
+  Placement placed =
+      PlacePicture(mode, kGamePictureWidth, kGamePictureHeight, drawable.width, drawable.height);
+  if (mode != DisplayMode::Stretch) placed.box = {};
+  return placed;
+}
+
+std::string DescribeDisplay(DisplayMode mode, WindowSize drawable) {
+  return "display " + DescribePlacement(mode, drawable.width, drawable.height);
 }
 
 // The presenter for `path`, or for the other path when that one cannot be had; the one line
 // on standard error says which it is.
 std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
-                                         const RendererFacts& facts, const std::string& program) {
-  std::unique_ptr<Presenter> presenter = MakePathPresenter(window, path);
+                                         const RendererFacts& facts, const std::string& program,
+                                         DisplayMode mode) {
+  std::unique_ptr<Presenter> presenter = MakePathPresenter(window, path, mode);
   std::string line = DescribeChoice(path, facts);
   if (presenter == nullptr) {
     const PresentPath other =
         path == PresentPath::Renderer ? PresentPath::WindowSurface : PresentPath::Renderer;
-    presenter = MakePathPresenter(window, other);
+    presenter = MakePathPresenter(window, other, mode);
     line = PathName(other) +
            (path == PresentPath::Renderer ? " (no renderer could be made: "
                                           : " (the window has no surface: ") +
            SDL_GetError() + ")";
   }
-  if (presenter != nullptr) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+  if (presenter == nullptr) return nullptr;
+  line += "; " + DescribeDisplay(mode, DrawableSize(window));
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
   return presenter;
 }
 
@@ -160,8 +203,14 @@ class Session {
         presenter_(std::move(presenter)),
         meter_(program.name),
         frames_([frameEvent] { PushUserEvent(frameEvent); }),
-        controllers_(input_) {
+        controllers_(input_),
+        placement_(GamePlacement(program.display, DrawableSize(window))),
+        fullscreen_(window) {
     MeasureRefresh();
+    windowed_.size = StartSize(program);
+    windowed_.monitor = std::max(0, SDL_GetWindowDisplayIndex(window));
+    KeepWindowedPlace();
+    if (program.fullscreen) fullscreen_.Enter();
   }
 
   InputMailbox& Input() { return input_; }
@@ -178,6 +227,8 @@ class Session {
   void PresentNow();
   // The renderer probe's answer: the window stays on its surface or moves to the renderer.
   void RendererFound(const RendererFacts& facts);
+  // The window as the player leaves it: its place out of fullscreen, and whether it is.
+  WindowPlace Place() const;
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -185,6 +236,8 @@ class Session {
   void PostKey(tourrun::KeyMotion motion, SDL_Scancode code);
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
+  void KeepWindowedPlace();
+  void Resized();
   void SaveScreenshot();
   void ShowNewestFrame();
   void MeasureRefresh();
@@ -211,6 +264,11 @@ class Session {
   bool frameHeld_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
+  // The display mode's factors at the window's size, as the last line on standard error said.
+  Placement placement_;
+  // The window's size and place before it covered the display, to come back to.
+  WindowPlace windowed_;
+  Fullscreen fullscreen_;
 };
 
 void Session::Handle(const SDL_Event& event) {
@@ -279,8 +337,14 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
       presenter_->Redraw(*picture_);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       presenter_->Redraw(*picture_);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Resized();
+      presenter_->Redraw(*picture_);
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      KeepWindowedPlace();
       break;
     default:
       break;
@@ -288,9 +352,42 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
 }
 
 void Session::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  if (!fullscreen_.On()) {
+    KeepWindowedPlace();
+    fullscreen_.Enter();
+    return;
+  }
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(windowed_.monitor));
+  fullscreen_.Leave(windowed_.position ? windowed_.position->x : centred,
+                    windowed_.position ? windowed_.position->y : centred, windowed_.size.width,
+                    windowed_.size.height);
+}
+
+void Session::KeepWindowedPlace() {
+  if (fullscreen_.On()) return;
+  WindowPlace place;
+  SDL_GetWindowSize(window_, &place.size.width, &place.size.height);
+  WindowPosition position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  place.position = position;
+  place.monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  windowed_ = place;
+}
+
+void Session::Resized() {
+  KeepWindowedPlace();
+  const WindowSize drawable = DrawableSize(window_);
+  const Placement placed = GamePlacement(program_.display, drawable);
+  if (placed == placement_) return;
+  placement_ = placed;
+  std::fprintf(stderr, "%s: %s\n", program_.name.c_str(),
+               DescribeDisplay(program_.display, drawable).c_str());
+}
+
+WindowPlace Session::Place() const {
+  WindowPlace place = windowed_;
+  place.fullscreen = fullscreen_.On();
+  return place;
 }
 
 void Session::SaveScreenshot() {
@@ -298,6 +395,9 @@ void Session::SaveScreenshot() {
   if (picture_->width == 0) return;
   const std::filesystem::path folder =
       program_.screenshotFolder.empty() ? std::filesystem::path(".") : program_.screenshotFolder;
+  // The captures folder is made when first needed.
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   const std::filesystem::path path = NextScreenshotPath(folder, program_.name, nextShot_);
   if (path.empty()) {
     std::fprintf(stderr, "%s: could not take a screenshot: every number up to 9999 is taken\n",
@@ -360,14 +460,17 @@ void Session::ShowNewestFrame() {
 void Session::RendererFound(const RendererFacts& facts) {
   const PresentPath path = ChoosePresentPath(facts);
   if (path == PresentPath::WindowSurface) {
-    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), DescribeChoice(path, facts).c_str());
+    std::fprintf(stderr, "%s: %s; %s\n", program_.name.c_str(), DescribeChoice(path, facts).c_str(),
+                 DescribeDisplay(program_.display, DrawableSize(window_)).c_str());
     return;
   }
   // The surface goes with the renderer's coming (SDL may make the window again for it).
   presenter_.reset();
-  presenter_ = MakePresenter(window_, path, facts, program_.name);
+  presenter_ = MakePresenter(window_, path, facts, program_.name, program_.display);
   // Neither way left: the program goes on, unseen, until the player ends it.
-  if (presenter_ == nullptr) presenter_ = std::make_unique<SurfacePresenter>(window_);
+  if (presenter_ == nullptr) {
+    presenter_ = std::make_unique<SurfacePresenter>(window_, program_.display);
+  }
   presenter_->Redraw(*picture_);
 }
 
@@ -412,23 +515,23 @@ int RunInWindow(const WindowedProgram& program) {
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
     const WindowSize size = StartSize(program);
-    const Uint32 fullscreen = program.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
-    if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    const WindowPosition place = StartPosition(program, size);
+    window.reset(SDL_CreateWindow(program.name.c_str(), place.x, place.y, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   }
   std::unique_ptr<Presenter> presenter;
   if (window != nullptr && probe) {
-    presenter = SurfacePresenter::Make(window.get());
+    presenter = SurfacePresenter::Make(window.get(), program.display);
     // Without a surface there is no waiting for the probe: the renderer it is.
     if (presenter == nullptr) {
       probe->Stop();
       probe.reset();
-      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name);
+      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name,
+                                program.display);
     }
   } else if (window != nullptr) {
-    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name);
+    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name,
+                              program.display);
   }
   const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
@@ -488,6 +591,7 @@ int RunInWindow(const WindowedProgram& program) {
   }
   programThread.join();
   if (probe) probe->Stop();
+  if (program.ended) program.ended(session.Place());
   // A recording that could not be written whole is a failed run, said once, with its reason.
   if (!recording.Failure().empty()) {
     std::fprintf(stderr, "%s: recording: %s\n", program.name.c_str(), recording.Failure().c_str());

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <string_view>
 
 namespace sdlhost {
 
@@ -11,6 +13,10 @@ void WakeOnTime();
 
 // Standard output goes to a terminal (a console on Windows), where a report can be read.
 bool OutputIsTerminal();
+
+// Where the system keeps the named program's own files (SDL_GetPrefPath's folder, made if
+// missing) on systems that have one such place for them (Windows); empty elsewhere.
+std::filesystem::path ProgramsOwnFolder(std::string_view program);
 
 // How long ago this process started.
 std::chrono::nanoseconds SinceProcessStart();

@@ -18,6 +18,10 @@ bool OutputIsTerminal() {
   return isatty(STDOUT_FILENO) != 0;
 }
 
+std::filesystem::path ProgramsOwnFolder(std::string_view) {
+  return {};  // the settings follow XDG_CONFIG_HOME and HOME
+}
+
 // From the process's start time in clock ticks since boot (/proc, to the kernel's 10 ms).
 std::chrono::nanoseconds SinceProcessStart() {
   std::ifstream stat("/proc/self/stat");

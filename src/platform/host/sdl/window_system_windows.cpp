@@ -3,11 +3,14 @@
 #include <windows.h>
 // clang-format on
 
+#include <SDL.h>
 #include <io.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/host/sdl/window_system.h"
+#include "platform/services/system_files.h"
 
 namespace sdlhost {
 
@@ -17,6 +20,14 @@ void WakeOnTime() {
 
 bool OutputIsTerminal() {
   return _isatty(_fileno(stdout)) != 0;
+}
+
+std::filesystem::path ProgramsOwnFolder(std::string_view program) {
+  char* folder = SDL_GetPrefPath("tour", std::string(program).c_str());
+  if (folder == nullptr) return {};
+  std::filesystem::path path = tour::PathOfText(folder);
+  SDL_free(folder);
+  return path;
 }
 
 std::chrono::nanoseconds SinceProcessStart() {

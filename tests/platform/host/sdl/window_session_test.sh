@@ -36,6 +36,8 @@ cd "$data_dir" || exit 1
 data_dir_path="$(pwd)"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+# The settings are the case's own, never the account's.
+export XDG_CONFIG_HOME="$out/config"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -273,7 +275,7 @@ case $how in
     # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
     grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
       fail "$how: not presenting through the window surface"
-    [ "$how" != close ] || grep -q "; SDL_RENDER_DRIVER=bogus is no renderer SDL knows)$" "$out/$how.err" ||
+    [ "$how" != close ] || grep -q "; SDL_RENDER_DRIVER=bogus is no renderer SDL knows); display sharp " "$out/$how.err" ||
       fail "$how: SDL_RENDER_DRIVER=bogus not named as unknown: $(cat "$out/$how.err")"
     if [ "$how" = typed ]; then
       grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
