@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
@@ -20,18 +21,21 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
   player_.Record(session, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
 }
 
-void RealTimeHost::Play(std::span<const tourrun::Command> script) {
+void RealTimeHost::Play(const tourrun::CommandCursor& script) {
   playing_ = true;
   tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
                            [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
                              clock_.At(when, std::move(action));
                            });
   // Snapshots are tourrun's to write, and only look there: they are no moments here either.
-  for (const tourrun::Command& command : script) {
-    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
-    clock_.At(command.time,
-              [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
-  }
+  tourrun::ScheduleCommands(script,
+                            {[this](Nanoseconds when, hostclock::VirtualClock::Action action) {
+                               clock_.At(when, std::move(action));
+                             },
+                             {}},
+                            [](machine::Machine& pc, const tourrun::Command& command) {
+                              tourrun::ApplyInput(pc, command.action);
+                            });
 }
 
 machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {
@@ -43,23 +47,28 @@ machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {
 // Input just taken is handed over at once, however far ahead of the wall the machine is: it
 // falls due within a microsecond, and the player should not wait for the wall to catch up.
 void RealTimeHost::Poll() {
+  if (retraceFrames_.Ready(clock_.Now() - kLongestBusy)) Capture();
   while (!TakeInput() && pacer_.Hold(clock_.Now())) {
   }
   nextPoll_ = clock_.Now() + kInputPoll;
 }
 
 void RealTimeHost::WaitUntil(Nanoseconds deadline) {
-  Capture();
+  CaptureAndSleep();
   while (!TakeInput() && pacer_.Hold(std::min(deadline, clock_.NextDue()))) {
   }
   clock_.WaitUntil(deadline);
   nextPoll_ = clock_.Now() + kInputPoll;
 }
 
-// The machine has looked at everything up to now; input taken now falls after all of it.
-bool RealTimeHost::TakeInput() {
+// The machine has looked at everything up to now; input taken now falls after all of it, and
+// at the wall's time when the machine has been let fall behind it between frames.
+bool RealTimeHost::TakeInput(bool atTheWall) {
   if (!input_.Take(taken_)) return false;
-  const Nanoseconds when = hostclock::NextWholeMicrosecond(clock_.Now());
+  const Nanoseconds wall = pacer_.WallNow();
+  const Nanoseconds now = clock_.Now();
+  const bool behind = atTheWall && wall > now && wall - now <= hostclock::Pacer::kLongestStall;
+  const Nanoseconds when = hostclock::NextWholeMicrosecond(behind ? wall : now);
   for (const hostplayer::PlayerEvent& event : taken_) {
     const auto* action = std::get_if<tourrun::Action>(&event);
     const bool quit = action != nullptr && std::holds_alternative<tourrun::QuitCommand>(*action);
@@ -87,6 +96,17 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
   // The program ended by itself: the end is its last picture, after every moment it saw.
   if (player_.EndRecording(clock_.Now())) WriteEnd(machine.vga());
   session_->Close();
+}
+
+void RealTimeHost::CaptureAndSleep() {
+  if (!retraceFrames_.Ready(clock_.Now())) return;
+  // Ahead of the wall (it ran on after input), the frame waits for its time.
+  while (!TakeInput() && pacer_.Hold(clock_.Now() - kCatchUp, 0)) {
+  }
+  if (const frames::Frame* frame = retraceFrames_.Take(clock_.Now())) frames_.Publish(*frame);
+  const Nanoseconds next = machine::Vga::RetraceEnd(machine::Vga::FrameAt(clock_.Now()) + 1);
+  while (!TakeInput(true) && pacer_.Hold(next - kCatchUp, 0)) {
+  }
 }
 
 void RealTimeHost::Capture() {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/host/sdl/sdl_objects.h"
 
@@ -63,16 +64,13 @@ void RendererProbe::Answer(const std::string& text) {
     facts_ = DecodeFacts(text);
     answered_ = true;
   }
-  const Uint32 wake = wakeEvent_.load();
-  if (wake != 0) {
-    SDL_Event event{};
-    event.type = wake;
-    SDL_PushEvent(&event);
-  }
+  const std::lock_guard lock(mutex_);
+  if (wake_) wake_();
 }
 
-void RendererProbe::WakeWith(Uint32 eventType) {
-  wakeEvent_.store(eventType);
+void RendererProbe::WakeWith(std::function<void()> wake) {
+  const std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 std::optional<RendererFacts> RendererProbe::TakeAnswer() {

@@ -1,8 +1,9 @@
 // Finding out whether the machine's renderer is a GPU's: a GL driver's start-up costs tens of
 // milliseconds and, for a software rasteriser, tens of megabytes that would stay in the
-// process for its whole life. So a child process, forked before SDL starts, makes the
-// renderer and reports what it is, while the window opens and shows its first pictures
-// through the window surface. Used by the window host.
+// process for its whole life. So a child process, forked before SDL starts (on Windows, the
+// program started again), makes the renderer and reports what it is, once the window has
+// opened and shown its first picture through the window surface, and meanwhile waits. Used by
+// the window host.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/host/sdl/present_choice.h"
@@ -27,8 +29,10 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // Once SDL runs: an event of this type is pushed when the answer comes in.
-  void WakeWith(Uint32 eventType);
+  // The child begins its work: after the window's first picture.
+  void Begin();
+  // Once SDL runs: `wake` is called on the probe's own thread when the answer comes in.
+  void WakeWith(std::function<void()> wake);
   // The answer, the first time it is asked for after it came (no renderer when the child
   // found none, gave up or took too long).
   std::optional<RendererFacts> TakeAnswer();
@@ -36,8 +40,8 @@ class RendererProbe {
   void Stop();
 
  private:
-  // Reads the child's answer from `pipe` until it ends or the child takes too long.
-  void Listen(std::intptr_t pipe);
+  // Reads the child's answer until it ends or takes too long, then answers.
+  void Listen(std::intptr_t answer);
   void Answer(const std::string& text);
 
   std::intptr_t child_ = -1;  // the child's process id (POSIX) or handle (Windows)
@@ -47,7 +51,10 @@ class RendererProbe {
   bool taken_ = false;
   bool reaped_ = false;
   RendererFacts facts_;
-  std::atomic<Uint32> wakeEvent_{0};
+  std::function<void()> wake_;  // under mutex_
+  // The child's word to begin (POSIX: a pipe; Windows: its suspended thread), until given.
+  std::intptr_t begin_ = -1;
+  std::intptr_t answer_ = -1;  // the child's answer (a pipe), until the listener has it
   std::thread listener_;
 };
 

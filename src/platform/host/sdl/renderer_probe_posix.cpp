@@ -26,7 +26,12 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
-[[noreturn]] void RunChild(int fd, const std::function<bool()>& startVideo) {
+[[noreturn]] void RunChild(int fd, int begin, const std::function<bool()>& startVideo) {
+  // The child waits for the word to begin: until then the window's own start has the machine.
+  char go = 0;
+  while (read(begin, &go, 1) < 0 && errno == EINTR) {
+  }
+  close(begin);
   // The driver's own complaints would only confuse the player; the window says what it chose.
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, STDERR_FILENO);
@@ -44,27 +49,48 @@ bool RunAsRendererProbe(const std::function<bool()>&) {
 
 RendererProbe::RendererProbe(const std::function<bool()>& startVideo) {
   int fds[2];
+  int begin[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
+    answered_ = true;
+    return;
+  }
+  if (pipe2(begin, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
     answered_ = true;
     return;
   }
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    RunChild(fds[1], startVideo);
+    close(begin[1]);
+    RunChild(fds[1], begin[0], startVideo);
   }
   close(fds[1]);
+  close(begin[0]);
   if (child < 0) {
     close(fds[0]);
+    close(begin[1]);
     answered_ = true;
     return;
   }
   child_ = child;
-  listener_ = std::thread([this, fd = fds[0]] { Listen(fd); });
+  answer_ = fds[0];
+  begin_ = begin[1];
 }
 
-void RendererProbe::Listen(std::intptr_t pipe) {
-  const int fd = static_cast<int>(pipe);
+void RendererProbe::Begin() {
+  if (begin_ < 0) return;
+  const char go = 1;
+  [[maybe_unused]] const ssize_t written = write(static_cast<int>(begin_), &go, 1);
+  close(static_cast<int>(begin_));
+  begin_ = -1;
+  listener_ = std::thread([this, fd = answer_] { Listen(fd); });
+  answer_ = -1;
+}
+
+void RendererProbe::Listen(std::intptr_t answer) {
+  const int fd = static_cast<int>(answer);
   const auto deadline = std::chrono::steady_clock::now() + kLongestProbe;
   std::string text;
   for (;;) {
@@ -90,12 +116,21 @@ void RendererProbe::Listen(std::intptr_t pipe) {
 }
 
 void RendererProbe::Stop() {
-  wakeEvent_.store(0);
   {
     const std::lock_guard lock(mutex_);
+    wake_ = nullptr;
     if (child_ > 0 && !reaped_) kill(static_cast<pid_t>(child_), SIGKILL);
   }
   if (listener_.joinable()) listener_.join();
+  if (begin_ >= 0) {
+    // Never begun: its child is reaped here.
+    close(static_cast<int>(begin_));
+    close(static_cast<int>(answer_));
+    begin_ = answer_ = -1;
+    waitpid(static_cast<pid_t>(child_), nullptr, 0);
+    reaped_ = true;
+    answered_ = true;
+  }
 }
 
 }  // namespace sdlhost

@@ -93,12 +93,22 @@ RendererProbe::RendererProbe(const std::function<bool()>&) {
     return;
   }
   if (job != nullptr) AssignProcessToJobObject(job, process.hProcess);
-  ResumeThread(process.hThread);
-  CloseHandle(process.hThread);
+  // The child stays suspended until the word to begin.
   job_ = reinterpret_cast<std::intptr_t>(job);
   child_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+  begin_ = reinterpret_cast<std::intptr_t>(process.hThread);
+  answer_ = reinterpret_cast<std::intptr_t>(pipe);
   answered_ = false;
-  listener_ = std::thread([this, pipe] { Listen(reinterpret_cast<std::intptr_t>(pipe)); });
+}
+
+void RendererProbe::Begin() {
+  if (begin_ == -1) return;
+  const HANDLE thread = reinterpret_cast<HANDLE>(begin_);
+  ResumeThread(thread);
+  CloseHandle(thread);
+  begin_ = -1;
+  listener_ = std::thread([this, pipe = answer_] { Listen(pipe); });
+  answer_ = -1;
 }
 
 void RendererProbe::Listen(std::intptr_t pipeHandle) {
@@ -124,12 +134,21 @@ void RendererProbe::Listen(std::intptr_t pipeHandle) {
 }
 
 void RendererProbe::Stop() {
-  wakeEvent_.store(0);
   {
     const std::lock_guard lock(mutex_);
+    wake_ = nullptr;
     if (child_ != -1 && !reaped_) TerminateProcess(reinterpret_cast<HANDLE>(child_), 1);
   }
   if (listener_.joinable()) listener_.join();
+  if (begin_ != -1) {
+    // Never begun: its suspended child goes here.
+    CloseHandle(reinterpret_cast<HANDLE>(begin_));
+    CloseHandle(reinterpret_cast<HANDLE>(answer_));
+    begin_ = answer_ = -1;
+    WaitForSingleObject(reinterpret_cast<HANDLE>(child_), INFINITE);
+    reaped_ = true;
+    answered_ = true;
+  }
   if (child_ != -1) CloseHandle(reinterpret_cast<HANDLE>(child_));
   if (job_ != -1) CloseHandle(reinterpret_cast<HANDLE>(job_));
   child_ = -1;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
+#include "platform/host/sdl/event_wait.h"
 #include "platform/host/sdl/fullscreen.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
@@ -47,6 +50,11 @@ constexpr int kDesktopShareDenominator = 10;
 constexpr int kAssumedRefreshHz = 60;
 // How long before the next refresh a held frame is presented: time to convert, upload and draw.
 constexpr std::chrono::milliseconds kPresentAhead{3};
+// The longest the window's thread sleeps with nothing to do: SDL notices a signal, a controller
+// plugged in or the renderer probe's answer when it next looks. With a controller open it
+// looks as often as a controller reports.
+constexpr int kIdleLookMs = 250;
+constexpr int kControllerLookMs = 8;
 
 int StartFactor() {
   SDL_Rect usable{};
@@ -196,14 +204,17 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 class Session {
  public:
   Session(const WindowedProgram& program, SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          Uint32 frameEvent)
+          EventWait& wait)
       : program_(program),
         playing_(!program.play.empty()),
         window_(window),
         presenter_(std::move(presenter)),
         meter_(program.name),
-        frames_([frameEvent] { PushUserEvent(frameEvent); }),
-        controllers_(input_),
+        frames_([this, &wait] {
+          frameArrived_.store(true);
+          wait.Wake();
+        }),
+        controllers_(input_, program.controller),
         placement_(GamePlacement(program.display, DrawableSize(window))),
         fullscreen_(window) {
     MeasureRefresh();
@@ -218,7 +229,10 @@ class Session {
   Controllers& Pads() { return controllers_; }
 
   void Handle(const SDL_Event& event);
-  void FrameArrived();
+  // Takes note of a frame the program has published since the last look.
+  void LookForFrame();
+  // Whether the program's first picture has been shown.
+  bool HasPresented() const { return presented_; }
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -252,6 +266,7 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
+  HeldPcKeys heldPc_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -262,6 +277,8 @@ class Session {
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
+  std::atomic<bool> frameArrived_{false};
+  bool presented_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
   // The display mode's factors at the window's size, as the last line on standard error said.
@@ -318,18 +335,21 @@ void Session::KeyUp(const SDL_KeyboardEvent& key) {
   PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
 }
 
+// The player's key as the PC key it is bound to; a PC key that another of its keys still
+// holds stays down.
 void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
-  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
-  if (!pc) return;
-  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
-    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
-  }
+  const std::optional<tourrun::Key> key = program_.keys.KeyOf(code);
+  if (!key) return;
+  const bool changes =
+      motion == tourrun::KeyMotion::Press ? heldPc_.Press(*key) : heldPc_.Release(*key);
+  if (changes) input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.Post(hostplayer::FocusLost{});
+      heldPc_.ReleaseAll();
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -427,9 +447,8 @@ std::chrono::steady_clock::time_point Session::PresentDue() const {
   return lastPresent_ + refresh_ - kPresentAhead;
 }
 
-void Session::FrameArrived() {
-  frameHeld_ = true;
-  PresentIfDue();
+void Session::LookForFrame() {
+  if (frameArrived_.exchange(false)) frameHeld_ = true;
 }
 
 void Session::PresentIfDue() {
@@ -453,6 +472,7 @@ void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   frames::ConvertFrame(*frame_, *picture_);
   presenter_->Show(*picture_);
+  presented_ = true;
   meter_.Presented();
   if (program_.presented) program_.presented();
 }
@@ -477,7 +497,7 @@ void Session::RendererFound(const RendererFacts& facts) {
 // What the command line asked to record and to play, made ready before any window opens.
 // Returns an empty string, or the line that says what is wrong.
 std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWriter& recording,
-                           tourrun::ScriptParse& script) {
+                           std::string& script) {
   if (!program.record.empty()) {
     if (std::string error = recording.Open(program.record, program.sessionComment);
         !error.empty()) {
@@ -485,11 +505,11 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
     }
   }
   if (program.play.empty()) return {};
-  std::string text;
-  if (std::string error = tourrun::ReadScript(program.play, text); !error.empty()) return error;
-  script = tourrun::ParseScript(text);
-  if (!script.error) return {};
-  return "script line " + std::to_string(script.error->line) + ": " + script.error->message;
+  if (std::string error = tourrun::ReadScript(program.play, script); !error.empty()) return error;
+  // Only the text is kept: the commands are read again as the machine reaches them.
+  const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(script);
+  if (!error) return {};
+  return "script line " + std::to_string(error->line) + ": " + error->message;
 }
 
 }  // namespace
@@ -498,7 +518,7 @@ int RunInWindow(const WindowedProgram& program) {
   if (RunAsRendererProbe(StartVideo)) return 0;
   const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
-  tourrun::ScriptParse script;
+  std::string script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
     return kBadInputStatus;
@@ -533,19 +553,19 @@ int RunInWindow(const WindowedProgram& program) {
     presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name,
                               program.display);
   }
-  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
+  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(),
                  SDL_GetError());
     return 1;
   }
-  const Uint32 frameEvent = firstEvent;
-  const Uint32 endedEvent = firstEvent + 1;
-  const Uint32 probeEvent = firstEvent + 2;
+  const Uint32 wakeEvent = firstEvent;
+  const Uint32 probeEvent = firstEvent + 1;
   SDL_SetWindowMinimumSize(window.get(), kBaseWidth, kBaseHeight);
   SDL_StopTextInput();
 
-  Session session(program, window.get(), std::move(presenter), frameEvent);
+  EventWait wait(window.get(), wakeEvent);
+  Session session(program, window.get(), std::move(presenter), wait);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
     if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
@@ -553,41 +573,56 @@ int RunInWindow(const WindowedProgram& program) {
       session.RendererFound(*facts);
     }
   };
-  if (probe) probe->WakeWith(probeEvent);
+  if (probe) {
+    probe->WakeWith([&wait, probeEvent] {
+      PushUserEvent(probeEvent);
+      wait.Wake();
+    });
+  }
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    PrepareControllers(program.controllerMappings, program.name);
     session.Pads().OpenConnected();
   }
 
   MailboxWall wall(session.Input());
   RealTimeHost host(session.Input(), session.Frames(), stdout, wall);
   if (recording.IsOpen()) host.Record(recording);
-  if (!program.play.empty()) host.Play(script.commands);
+  if (!program.play.empty()) host.Play(tourrun::CommandCursor(script));
   int status = 0;
-  std::thread programThread([&] {
+  std::atomic<bool> ended{false};
+  // The signals that end the program are the window thread's to see, so that they end its wait.
+  std::thread programThread = ThreadWithoutEndingSignals([&] {
     WakeOnTime();
     {
       machine::Machine pc(host);
       status = program.run();
       host.ProgramEnded(pc);
     }
-    PushUserEvent(endedEvent);
+    ended.store(true);
+    wait.Wake();
   });
 
-  for (bool running = true; running;) {
+  // One pump of SDL's events a pass, and one wait, which frames and the program's end cut short.
+  for (;;) {
+    SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, session.WaitMilliseconds()) != 0) {
-      if (event.type == frameEvent) {
-        session.FrameArrived();
-      } else if (event.type == endedEvent) {
-        running = false;
-      } else if (event.type == probeEvent) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (event.type == probeEvent) {
         takeProbeAnswer();
-      } else {
+      } else if (event.type != wakeEvent) {
         session.Handle(event);
       }
     }
+    const bool finished = ended.load();
+    session.LookForFrame();
     session.PresentIfDue();
+    if (finished) break;
+    // The probe's video start would compete with the window's own for the first picture.
+    if (probe && session.HasPresented()) probe->Begin();
+    const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
+    const int held = session.WaitMilliseconds();
+    wait.Wait(held < 0 ? look : std::min(held, look));
   }
   programThread.join();
   if (probe) probe->Stop();

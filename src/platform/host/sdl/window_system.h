@@ -4,12 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <thread>
 
 namespace sdlhost {
 
 // The calling thread's timed waits end as close to their deadlines as the system allows.
 void WakeOnTime();
+
+// A thread running `body` that leaves the signals ending the program (SIGINT, SIGTERM, SIGHUP)
+// to the threads there were; on Windows, where no signal ends it, just a thread.
+std::thread ThreadWithoutEndingSignals(std::function<void()> body);
 
 // Standard output goes to a terminal (a console on Windows), where a report can be read.
 bool OutputIsTerminal();

@@ -18,6 +18,10 @@ void WakeOnTime() {
   // SDL already asks for the system's 1 ms timer resolution while it runs.
 }
 
+std::thread ThreadWithoutEndingSignals(std::function<void()> body) {
+  return std::thread(std::move(body));
+}
+
 bool OutputIsTerminal() {
   return _isatty(_fileno(stdout)) != 0;
 }
