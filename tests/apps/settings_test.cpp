@@ -100,6 +100,14 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
        "bad value 'maybe' for fullscreen (yes or no), left at its default"},
       {"[paths]\ncaptures =", "bad value '' for captures (a folder), left at its default"},
       {"[video]\nscale = 3", "unknown setting 'scale' in [video]"},
+      {"[controller]\ndeadzone = 150",
+       "bad value '150' for deadzone (a percentage of full deflection from 0 to 90), left at its "
+       "default"},
+      {"[controller]\nlayout = sega",
+       "bad value 'sega' for layout (auto, xbox, nintendo or playstation), left at its default"},
+      {"[controller]\nline1 = jump",
+       "bad value 'jump' for line1 (buttons among bottom right left top start back leftshoulder "
+       "rightshoulder confirm cancel), left at its default"},
   };
   for (const Case& c : cases) {
     const Applied applied = Apply("[video]\ndisplay = square\n" + c.line + "\n");
@@ -110,7 +118,16 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
     EXPECT_FALSE(applied.launch.program.position) << c.line;
     EXPECT_FALSE(applied.launch.program.fullscreen) << c.line;
     EXPECT_TRUE(applied.launch.captures.empty()) << c.line;
+    EXPECT_EQ(applied.launch.program.controller, hostinput::ControllerSettings{}) << c.line;
   }
+  // And good ones.
+  const hostinput::ControllerSettings controller =
+      Apply("[controller]\nlayout = Nintendo\ndeadzone = 0\nline4 = back, leftshoulder\n")
+          .launch.program.controller;
+  EXPECT_EQ(controller.layout, hostinput::PadLayout::Nintendo);
+  EXPECT_EQ(controller.deadZonePercent, 0);
+  EXPECT_EQ(controller.lines[3],
+            hostinput::Buttons({hostinput::PadButton::Back, hostinput::PadButton::LeftShoulder}));
 }
 
 // [keys]: SDL's name of a key = tourrun's name of a PC key; several keys for one PC key; the

@@ -242,7 +242,7 @@ class Session {
   // The renderer probe's answer: the window stays on its surface or moves to the renderer.
   void RendererFound(const RendererFacts& facts);
   // The window as the player leaves it: its place out of fullscreen, and whether it is.
-  WindowPlace Place() const;
+  WindowPlace Place();
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -389,6 +389,14 @@ void Session::KeepWindowedPlace() {
   SDL_GetWindowSize(window_, &place.size.width, &place.size.height);
   WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
+  // The place of the window's frame, which is where a window manager puts a new window, so
+  // that it opens next time where it is now; without a window manager there is no frame.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    position.x -= left;
+    position.y -= top;
+  }
   place.position = position;
   place.monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
   windowed_ = place;
@@ -404,7 +412,8 @@ void Session::Resized() {
                DescribeDisplay(program_.display, drawable).c_str());
 }
 
-WindowPlace Session::Place() const {
+WindowPlace Session::Place() {
+  KeepWindowedPlace();
   WindowPlace place = windowed_;
   place.fullscreen = fullscreen_.On();
   return place;
