@@ -98,6 +98,14 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
        "bad value 'maybe' for fullscreen (yes or no), left at its default"},
       {"[paths]\ncaptures =", "bad value '' for captures (a folder), left at its default"},
       {"[video]\nscale = 3", "unknown setting 'scale' in [video]"},
+      {"[controller]\ndeadzone = 150",
+       "bad value '150' for deadzone (a percentage of full deflection from 0 to 90), left at its "
+       "default"},
+      {"[controller]\nlayout = sega",
+       "bad value 'sega' for layout (auto, xbox, nintendo or playstation), left at its default"},
+      {"[controller]\nline1 = jump",
+       "bad value 'jump' for line1 (buttons among bottom right left top start back leftshoulder "
+       "rightshoulder confirm cancel), left at its default"},
   };
   for (const Case& c : cases) {
     const Applied applied = Apply("[video]\ndisplay = square\n" + c.line + "\n");
@@ -108,7 +116,37 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
     EXPECT_FALSE(applied.launch.program.position) << c.line;
     EXPECT_FALSE(applied.launch.program.fullscreen) << c.line;
     EXPECT_TRUE(applied.launch.captures.empty()) << c.line;
+    EXPECT_EQ(applied.launch.program.controller, hostinput::ControllerSettings{}) << c.line;
   }
+  // And good ones.
+  const hostinput::ControllerSettings controller =
+      Apply("[controller]\nlayout = Nintendo\ndeadzone = 0\nline4 = back, leftshoulder\n")
+          .launch.program.controller;
+  EXPECT_EQ(controller.layout, hostinput::PadLayout::Nintendo);
+  EXPECT_EQ(controller.deadZonePercent, 0);
+  EXPECT_EQ(controller.lines[3],
+            hostinput::Buttons({hostinput::PadButton::Back, hostinput::PadButton::LeftShoulder}));
+}
+
+// [keys]: SDL's name of a key = tourrun's name of a PC key; several keys for one PC key; the
+// table's keys that are not named stay as they were.
+TEST(SettingsFile, KeysAreBoundByTheirNamesToPcKeys) {
+  const Applied applied = Apply(
+      "[keys]\nW = Up\nkeypad 8 = up\nSpace = none\nLeft Shift = Enter\nJ = Jump\nWarp = Up\n");
+  ASSERT_EQ(applied.error, "");
+  EXPECT_EQ(applied.warnings,
+            (std::vector<std::string>{
+                "t.ini:6: bad value 'Jump' for J (a PC key as tourrun names it, or none), left at "
+                "its default",
+                "t.ini:7: unknown key name 'Warp' in [keys], left at its default"}));
+  const sdlhost::KeyBindings& keys = applied.launch.program.keys;
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_W), tourrun::FindKey("Up"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_KP_8), tourrun::FindKey("Up"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_UP), tourrun::FindKey("Up"));  // still its own
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_LSHIFT), tourrun::FindKey("Enter"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_SPACE), std::nullopt);
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_J), tourrun::FindKey("J"));  // the bad line changed nothing
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_A), tourrun::FindKey("A"));
 }
 
 TEST(SettingsFile, TheCommandLineWinsOverTheFile) {

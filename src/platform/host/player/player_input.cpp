@@ -24,8 +24,7 @@ constexpr Nanoseconds kNoHorizon = std::numeric_limits<Nanoseconds>::max();
 }  // namespace
 
 std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key) {
-  if (key.sequence != hostinput::Sequence::Plain) return std::nullopt;
-  const tourrun::Key scripted{key.make, key.extended};
+  const tourrun::Key scripted{key.make, key.extended, key.sequence};
   if (!tourrun::KeyName(scripted)) return std::nullopt;
   return scripted;
 }

@@ -68,7 +68,7 @@ std::optional<KeyBytes> Typist::Next() {
   strokes_.pop_front();
   const KeyStroke& stroke = next->stroke;
   if (stroke.motion == KeyMotion::Press) {
-    repeating_ = true;
+    repeating_ = Repeats(stroke.key);
     repeatKey_ = stroke.key;
     nextRepeat_ = stroke.time + kTypematicDelay;
     return KeyBytes{stroke.time, MakeBytes(stroke.key)};

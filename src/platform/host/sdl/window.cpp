@@ -213,7 +213,7 @@ class Session {
           frameArrived_.store(true);
           wait.Wake();
         }),
-        controllers_(input_),
+        controllers_(input_, program.controller),
         placement_(GamePlacement(program.display, DrawableSize(window))),
         fullscreen_(window) {
     MeasureRefresh();
@@ -241,7 +241,7 @@ class Session {
   // The renderer probe's answer: the window stays on its surface or moves to the renderer.
   void RendererFound(const RendererFacts& facts);
   // The window as the player leaves it: its place out of fullscreen, and whether it is.
-  WindowPlace Place() const;
+  WindowPlace Place();
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -265,6 +265,7 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
+  HeldPcKeys heldPc_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -333,18 +334,21 @@ void Session::KeyUp(const SDL_KeyboardEvent& key) {
   PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
 }
 
+// The player's key as the PC key it is bound to; a PC key that another of its keys still
+// holds stays down.
 void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
-  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
-  if (!pc) return;
-  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
-    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
-  }
+  const std::optional<tourrun::Key> key = program_.keys.KeyOf(code);
+  if (!key) return;
+  const bool changes =
+      motion == tourrun::KeyMotion::Press ? heldPc_.Press(*key) : heldPc_.Release(*key);
+  if (changes) input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.Post(hostplayer::FocusLost{});
+      heldPc_.ReleaseAll();
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -384,6 +388,14 @@ void Session::KeepWindowedPlace() {
   SDL_GetWindowSize(window_, &place.size.width, &place.size.height);
   WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
+  // The place of the window's frame, which is where a window manager puts a new window, so
+  // that it opens next time where it is now; without a window manager there is no frame.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    position.x -= left;
+    position.y -= top;
+  }
   place.position = position;
   place.monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
   windowed_ = place;
@@ -399,7 +411,8 @@ void Session::Resized() {
                DescribeDisplay(program_.display, drawable).c_str());
 }
 
-WindowPlace Session::Place() const {
+WindowPlace Session::Place() {
+  KeepWindowedPlace();
   WindowPlace place = windowed_;
   place.fullscreen = fullscreen_.On();
   return place;
@@ -575,6 +588,7 @@ int RunInWindow(const WindowedProgram& program) {
   }
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    PrepareControllers(program.controllerMappings, program.name);
     session.Pads().OpenConnected();
   }
 

@@ -14,7 +14,7 @@ WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   Capture();
-  if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
+  if (deadline - pacer_.WallNow() > kSlack) {
     page_.Progress(clock_.Now(), retraces_, interrupts_);
   }
   Pace(deadline);
@@ -35,7 +35,7 @@ machine::Host::AccessTimes WebHost::ChargePortAccess() {
 }
 
 void WebHost::Pace(Nanoseconds deadline) {
-  while (pacer_.Hold(deadline)) {
+  while (pacer_.Hold(deadline, kSlack)) {
     lastSleep_ = pacer_.WallNow();
     // A key that ended the sleep came at the wall's time: time moves on only to it.
     TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));
