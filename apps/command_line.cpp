@@ -256,7 +256,7 @@ const Option* FindSetting(std::string_view section, std::string_view key) {
 
 // `[keys]`: a key of the player's keyboard, as SDL names it, is the PC key tourrun names.
 std::string BindKey(Launch& launch, std::string_view host, std::string_view pc) {
-  const std::string wrong = launch.program.keys.Bind(host, pc);
+  std::string wrong = launch.program.keys.Bind(host, pc);
   if (wrong.empty()) return wrong;
   if (wrong.starts_with("unknown key name"))
     return wrong + " in [" + std::string(kKeysSection) + "]";

@@ -69,7 +69,7 @@ std::string WriteScreenshot(const std::filesystem::path& path, const frames::Pic
   errno = 0;
   const bool written =
       png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-  const std::string reason = errno != 0 ? std::strerror(errno) : image.message;
+  std::string reason = errno != 0 ? std::strerror(errno) : image.message;
   png_image_free(&image);
   if (written) return {};
   std::error_code ignored;
