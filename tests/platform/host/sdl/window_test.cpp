@@ -63,7 +63,7 @@ void PushFocusLost() {
 class Window : public ::testing::Test {
  protected:
   Window() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tour::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     handledBytes.clear();
     exitProcedureRan = false;
   }
@@ -210,7 +210,7 @@ int virtualPad = -1;
 // program has the focus, which no window of the dummy driver ever has, unless told otherwise.
 // The joystick subsystem must be up (InitJoysticks) before the window starts.
 bool InitJoysticks() {
-  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  tour::testing::SetEnvironment("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
@@ -285,7 +285,8 @@ TEST_F(Window, AGameControllerDbMappingIsTaken) {
                             static_cast<int>(guid.size()));
   folder.WriteFile("gamecontrollerdb.txt", std::string("# mine\n") + guid.data() +
                                                ",tourtest stick,a:b3,b:b2,x:b1,y:b0,leftx:a0,"
-                                               "lefty:a1,platform:Linux,\n");
+                                               "lefty:a1,platform:" +
+                                               SDL_GetPlatform() + ",\n");
   mappedSeen = {};
   WindowedProgram program{"tourtest", [] {
                             HaltUntil([] { return StickACountX() == 550; });
