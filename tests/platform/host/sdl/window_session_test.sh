@@ -29,7 +29,8 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone shots deep bound remembered fullscreen; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full \
+    record_gone shots deep deep_data shot_fails bound remembered fullscreen; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
