@@ -231,6 +231,11 @@ void AttachStartingConsole() {
   freopen_s(&ignored, "CONOUT$", "w", stderr);
 }
 
+void BinaryStandardOutput() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   int count = 0;
   const std::unique_ptr<LPWSTR, decltype(&LocalFree)> arguments(
