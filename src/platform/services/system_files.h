@@ -70,8 +70,8 @@ std::filesystem::path ProgramFile();
 // started from, if any, unless its output already goes elsewhere. Nothing to do on POSIX.
 void AttachStartingConsole();
 
-// Standard output takes bytes as they are: "\n" stays "\n" on Windows too, so that a tool's
-// output is the same everywhere. Nothing to do on POSIX.
+// Standard output and error take bytes as they are: "\n" stays "\n" on Windows too, so that a
+// tool's output is the same everywhere. Nothing to do on POSIX.
 void BinaryStandardOutput();
 
 // The program's arguments after its own name, in UTF-8 (Windows reads its command line as

@@ -233,7 +233,9 @@ void AttachStartingConsole() {
 
 void BinaryStandardOutput() {
   std::fflush(stdout);
+  std::fflush(stderr);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {

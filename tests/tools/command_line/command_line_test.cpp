@@ -24,8 +24,8 @@ struct Outcome {
 Outcome RunTool(const ScratchDirectory& folder, std::string program,
                 std::vector<std::string> arguments, const std::string& input = "") {
   Outcome outcome;
-  outcome.status = tour::testing::RunProcess(program, arguments, input, folder.Path() / "out.txt",
-                                             folder.Path() / "err.txt");
+  // Into the current folder, which a test may change.
+  outcome.status = tour::testing::RunProcess(program, arguments, input, "out.txt", "err.txt");
   outcome.out = folder.ReadFile("out.txt");
   outcome.err = folder.ReadFile("err.txt");
   return outcome;
@@ -107,7 +107,10 @@ constexpr char kToTheMenu[] = "wait 3 s\ntap Enter\nwait 1 s\nsnap menu\nquit\n"
 TEST(TourrunData, AGoodPackRunsTheProgramThereWithPathsFromTheStartingFolder) {
   ScratchDirectory folder;
   folder.WriteFile("menu.txt", kToTheMenu);
-  const std::string data = std::filesystem::relative(TOUR_DATA_PACK).string();
+  // By its whole path where the scratch folder is on another drive (Windows).
+  const std::filesystem::path pack = std::filesystem::absolute(TOUR_DATA_PACK);
+  std::filesystem::path fromHere = std::filesystem::relative(pack);
+  const std::string data = (fromHere.empty() ? pack : fromHere).string();
   const Outcome given = RunTool(
       folder, TOURRUN_PATH,
       {"--data", data, "--script", "menu.txt", "--snap-dir", "shots", "--end-state", "end.txt"});
