@@ -30,6 +30,18 @@ std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key) {
   return scripted;
 }
 
+void PlayScript(hostclock::VirtualClock& clock, std::span<const tourrun::Command> script) {
+  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
+                           [&clock](Nanoseconds when, hostclock::VirtualClock::Action action) {
+                             clock.At(when, std::move(action));
+                           });
+  for (const tourrun::Command& command : script) {
+    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
+    clock.At(command.time,
+             [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
+  }
+}
+
 PlayerInput::PlayerInput(hostclock::VirtualClock& clock)
     : clock_(clock), keyboard_(clock, kNoHorizon, [this](const tourrun::KeyStroke& stroke) {
         Write(stroke.time, tourrun::KeyCommand{stroke.motion, stroke.key});

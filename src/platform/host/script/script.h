@@ -73,7 +73,8 @@ struct ScriptParse {
 
 ScriptParse ParseScript(std::string_view text);
 
-// The line that parses back into `action`; none for a key that has no name.
+// The line that parses back into `action`; none for a key that has no name or a snapshot name
+// the parser would refuse.
 std::optional<std::string> ScriptLine(const Action& action);
 
 // Decimal digits only, at most `largest`.

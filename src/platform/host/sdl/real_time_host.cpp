@@ -22,16 +22,7 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
 
 void RealTimeHost::Play(std::span<const tourrun::Command> script) {
   playing_ = true;
-  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
-                           [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
-                             clock_.At(when, std::move(action));
-                           });
-  // Snapshots are tourrun's to write, and only look there: they are no moments here either.
-  for (const tourrun::Command& command : script) {
-    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
-    clock_.At(command.time,
-              [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
-  }
+  hostplayer::PlayScript(clock_, script);
 }
 
 machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {
