@@ -1,6 +1,8 @@
 #include "data_folder.h"
 
+#include <limits.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -75,11 +77,35 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.given = given;
   std::error_code error;
   search.starting = std::filesystem::current_path(error);
+  // A folder too deep to be opened by its path is still the current folder.
+  if (error || search.starting.native().size() >= PATH_MAX) search.starting = kCurrentFolder;
   if (const char* variable = std::getenv("TOUR_DATA_DIR"); variable != nullptr && *variable) {
     search.variable = std::filesystem::absolute(variable, error).lexically_normal();
   }
   search.program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) search.program.clear();
+  return search;
+}
+
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
+  if (!search.given.empty()) return search.given;
+  if (!search.starting.empty() && access(search.starting.c_str(), W_OK) == 0) {
+    return search.starting;
+  }
+  if (search.pictures) return *search.pictures / "tourdemo";
+  if (search.home) return *search.home / "Pictures" / "tourdemo";
+  return search.starting;
+}
+
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting) {
+  CapturesSearch search;
+  search.given = given;
+  search.starting = starting;
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') {
+    search.pictures = pictures;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') search.home = home;
   return search;
 }
 

@@ -16,9 +16,12 @@ namespace tourapp {
 // for the usual layout), as the build configured it.
 inline constexpr std::string_view kDataFromProgramFolder = TOUR_DATA_FROM_PROGRAM_FOLDER;
 
+// The current folder by the one name that works however deep it is.
+inline constexpr std::string_view kCurrentFolder = ".";
+
 struct DataSearch {
-  std::filesystem::path given;                    // --data; empty when not given
-  std::filesystem::path starting;                 // the folder the program was started in
+  std::filesystem::path given;     // --data; empty when not given
+  std::filesystem::path starting;  // the folder the program was started in, or kCurrentFolder
   std::optional<std::filesystem::path> variable;  // TOUR_DATA_DIR, when set
   std::filesystem::path program;                  // the program's own file; empty if unknown
 };
@@ -38,5 +41,22 @@ bool HoldsDataPack(const std::filesystem::path& folder);
 // The search of the running process: its working directory, its environment and its own
 // file (from /proc/self/exe).
 DataSearch ProcessDataSearch(const std::filesystem::path& given);
+
+// Where screenshots and recordings go: the `captures` setting when given; else the folder the
+// program was started in, as long as it can be written (a desktop launcher may start the
+// program in /); else $XDG_PICTURES_DIR/tourdemo, else ~/Pictures/tourdemo, made when first
+// needed.
+struct CapturesSearch {
+  std::filesystem::path given;                    // the setting; empty when not given
+  std::filesystem::path starting;                 // the folder the program was started in
+  std::optional<std::filesystem::path> pictures;  // XDG_PICTURES_DIR, when set and absolute
+  std::optional<std::filesystem::path> home;      // HOME, when set
+};
+
+std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search);
+
+// The search of the running process, beside the setting and the starting folder.
+CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
+                                     const std::filesystem::path& starting);
 
 }  // namespace tourapp

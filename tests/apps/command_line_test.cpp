@@ -107,16 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("bad value '99999999999999999999x480' for --window ") + kWindowRange},
         BadCase{{"--data="}, "bad value '' for --data (a folder)"},
         BadCase{{"--record"}, "option --record needs a value (DIR)"},
-        BadCase{{"--play="}, "bad value '' for --play (a script file)"}));
+        BadCase{{"--play="}, "bad value '' for --play (a script file)"},
+        BadCase{{"--display", "huge"},
+                "bad value 'huge' for --display (sharp, integer, square or stretch)"},
+        BadCase{{"--display"}, "option --display needs a value (MODE)"},
+        BadCase{{"--config="}, "bad value '' for --config (a settings file)"},
+        BadCase{{"--paths=yes"}, "option --paths takes no value"}));
 
-// A recording and a script are taken from where the player started, as the program then runs
-// in the data folder.
-TEST(SessionOptions, RecordAndPlayAreTakenFromTheStartingFolder) {
+// A script is taken from where the player started, as the program then runs in the data
+// folder; a relative recording folder is kept for the captures folder, an absolute one as it is.
+TEST(SessionOptions, PlayIsTakenFromTheStartingFolderAndRecordKeptForTheCaptures) {
   const LaunchParse parse =
-      ParseCommandLine(std::vector<const char*>{"--record", "sessions/one", "--play=../bug.txt"});
+      ParseCommandLine(std::vector<const char*>{"--record", "sessions/./one", "--play=../bug.txt"});
   ASSERT_EQ(parse.error, "");
   const std::filesystem::path here = std::filesystem::current_path();
-  EXPECT_EQ(parse.launch.program.record, (here / "sessions/one").lexically_normal());
+  EXPECT_EQ(parse.launch.program.record, "sessions/one");
+  EXPECT_EQ(ParseCommandLine(std::vector<const char*>{"--record=/tmp/x/"}).launch.program.record,
+            "/tmp/x/");
   EXPECT_EQ(parse.launch.program.play, (here / "../bug.txt").lexically_normal().string());
   EXPECT_TRUE(ParseCommandLine(std::vector<const char*>{}).launch.program.play.empty());
 }
@@ -124,8 +131,10 @@ TEST(SessionOptions, RecordAndPlayAreTakenFromTheStartingFolder) {
 TEST(Usage, ListsEveryOptionWithWhatFollowsIt) {
   const std::string usage = Usage("tourslow");
   EXPECT_TRUE(usage.starts_with("usage: tourslow [OPTION]...\n"));
-  for (const char* option : {"--data DIR", "--fullscreen", "--window WxH", "--scale N",
-                             "--record DIR", "--play FILE", "--help", "--version"}) {
+  for (const char* option :
+       {"--data DIR", "--config FILE", "--paths", "--display MODE", "--fullscreen", "--windowed",
+        "--window WxH", "--scale N", "--captures DIR", "--record DIR", "--play FILE", "--help",
+        "--version"}) {
     std::string line = "\n  ";
     line.append(option).append(" ");
     EXPECT_NE(usage.find(line), std::string::npos) << option;

@@ -12,8 +12,8 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { SKIP, checker, compare, findChromium, openChromium, serveSite, sleep, tourrunSnaps }
-  from "./browser.mjs";
+import { SKIP, checker, compare, findChromium, openChromium, serveSite, sleep, tourrunSnaps,
+         waitForPicture } from "./browser.mjs";
 
 const [siteDir, tourrun, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = findChromium();
@@ -121,7 +121,6 @@ page.on("Runtime.consoleAPICalled", (event) => {
 });
 
 const started = () => page.until("typeof Module === 'object' && Module.tourFirstPicture > 0", 15);
-const pictureId = () => page.evaluate(`document.getElementById("picture") ? "picture" : "screen"`);
 const downloaded = async (name, seconds = 10) => {
   const file = path.join(downloads, name);
   for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(100)) {
@@ -134,7 +133,6 @@ const downloaded = async (name, seconds = 10) => {
 await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 await page.send("Page.navigate", { url: site });
 check(await started(), "the page starts on a touch device");
-const id = await pictureId();
 const names = await page.evaluate(`[...document.querySelectorAll("#touch [aria-label]")]
   .filter((e) => e.getBoundingClientRect().width > 0).map((e) => e.getAttribute("aria-label"))`);
 check(JSON.stringify(names) === JSON.stringify(["Direction pad", "Enter", "Esc", "Menu", "Rain", "Dry"]),
@@ -155,31 +153,23 @@ const tapControl = async (label, ms = 60) => {
   await sleep(ms);
   await touch("touchEnd", []);
 };
-const picture = async () => page.readCanvas(id);
-const waitForShown = async (a, b, seconds) => {
-  let result = { differ: -1 };
-  for (const stop = Date.now() + seconds * 1000; Date.now() < stop; await sleep(100)) {
-    result = compare(await picture(), a, b);
-    if (result.differ === 0) break;
-  }
-  return result;
-};
+const picture = async () => page.readCanvas();
 
-check((await waitForShown(snap("presents"), snap("presents"), 10)).differ === 0, "the presents screen");
+check((await waitForPicture(page, snap("presents"), snap("presents"), 10)).differ === 0, "the presents screen");
 await tapControl("Enter");
-check((await waitForShown(snap("menu_a"), snap("menu_b"), 10)).differ === 0,
+check((await waitForPicture(page, snap("menu_a"), snap("menu_b"), 10)).differ === 0,
       "the Enter control leads to the main menu");
 await tapControl("Enter");
-check((await waitForShown(snap("slots_a"), snap("slots_b"), 10)).differ === 0,
+check((await waitForPicture(page, snap("slots_a"), snap("slots_b"), 10)).differ === 0,
       "and to the slot menu");
 await tapControl("Enter");
-check((await waitForShown(snap("intro_page1"), snap("intro_page1"), 20)).differ === 0,
+check((await waitForPicture(page, snap("intro_page1"), snap("intro_page1"), 20)).differ === 0,
       "and to the introduction's first page");
 await tapControl("Enter");
-check((await waitForShown(snap("intro_page2"), snap("intro_page2"), 20)).differ === 0,
+check((await waitForPicture(page, snap("intro_page2"), snap("intro_page2"), 20)).differ === 0,
       "and to its second page");
 await tapControl("Enter");
-check((await waitForShown(snap("town_a"), snap("town_b"), 10)).differ === 0,
+check((await waitForPicture(page, snap("town_a"), snap("town_b"), 10)).differ === 0,
       "and into the town");
 
 // Screenshots, each also a mark in the recording at its moment, for tourrun to snap.
@@ -343,6 +333,26 @@ const end = { scr: fs.readFileSync(path.join(scratch, "end.scr")), pal: fs.readF
 const endShown = compare(await picture(), end, end);
 check(endShown.differ === 0, `it ends on tourrun's end picture, pixel for pixel (${endShown.differ} differ)`);
 
+// A recording chosen with the file picker is watched as well: the page starts afresh to play it.
+const short = "# tourdemo session: tourrun --speed 2 --script session.txt\nwait 2000000 us\npress Enter\n" +
+              "wait 100000 us\nrelease Enter\nwait 1500000 us\nsnap end\nquit\n";
+fs.writeFileSync(path.join(scratch, "short.txt"), short);
+spawnSync(tourrun, ["--script", path.join(scratch, "short.txt"), "--snap-dir", path.join(scratch, "short")],
+          { cwd: dataDir, encoding: "utf8" });
+await page.send("Page.navigate", { url: site });
+await started();
+const { root } = await page.send("DOM.getDocument");
+const { nodeId } = await page.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#watch-file" });
+await page.send("DOM.setFileInputFiles", { nodeId, files: [path.join(scratch, "short.txt")] });
+await sleep(500);
+await started();
+const pickedEnd = await page.until("Module.tourStatus !== undefined ? String(Module.tourStatus) : ''", 20);
+const shortEnd = { scr: fs.readFileSync(path.join(scratch, "short", "end.scr")),
+                   pal: fs.readFileSync(path.join(scratch, "short", "end.pal")) };
+const pickedShown = compare(await picture(), shortEnd, shortEnd);
+check(pickedEnd === "0" && pickedShown.differ === 0,
+      `a recording chosen with the file picker plays to tourrun's end picture (${pickedShown.differ} differ)`);
+
 // --- Focus inside a frame ------------------------------------------------------------------
 await page.send("Page.navigate", { url: server.url("outer") });
 const inner = (expression) => page.evaluate(`(() => { const w = document.getElementById("game").contentWindow; return ${expression}; })()`);
@@ -352,7 +362,7 @@ for (let i = 0; i < 150; ++i) {
 }
 const readInner = async () => {
   const text = await inner(`(() => {
-    const c = w.document.getElementById(w.document.getElementById("picture") ? "picture" : "screen");
+    const c = w.document.getElementById("picture");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let s = "";
     for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));

@@ -5,28 +5,21 @@
 //
 // node --experimental-websocket page_test.mjs SITE_DIR TOURRUN DATA_DIR
 // Exit status 77 (skipped) when Chromium or tourrun is not there.
-import { spawn, spawnSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { SKIP, checker, compare, findChromium, serveSite, sleep, tourrunSnaps } from "./browser.mjs";
 
 const [siteDir, tourrun, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
-const SKIP = 77;
-const chromium = ["chromium", "chromium-browser"].find(
-  (name) => spawnSync("sh", ["-c", `command -v ${name}`]).status === 0);
+const chromium = findChromium();
 if (!chromium || !fs.existsSync(tourrun) || typeof WebSocket === "undefined") {
   console.log("skipped: needs chromium, tourrun and node's WebSocket");
   process.exit(SKIP);
 }
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tour-page-"));
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-};
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const { check, failures } = checker();
 
 // --- tourrun's snapshots of the same moments --------------------------------------------
 const script = `
@@ -55,54 +48,11 @@ wait 300 ms
 snap town_b
 quit
 `;
-fs.writeFileSync(path.join(scratch, "script.txt"), script);
-const run = spawnSync(tourrun, ["--script", path.join(scratch, "script.txt"), "--snap-dir", scratch],
-                      { cwd: dataDir, encoding: "utf8" });
-if (run.status !== 0) {
-  console.log(`tourrun failed (${run.status}): ${run.stderr}`);
-  process.exit(1);
-}
-const snap = (name) => ({
-  scr: fs.readFileSync(path.join(scratch, `${name}.scr`)),
-  pal: fs.readFileSync(path.join(scratch, `${name}.pal`)),
-});
-// The DAC's 6-bit component as the hosts show it.
-const eight = (c) => (c << 2) | (c >> 4);
-
-// How many of the pixels that show the same colour in both snapshots differ on the canvas
-// (colour cycling changes the others from moment to moment), and how many were compared.
-function compare(canvas, a, b = a) {
-  let compared = 0, differ = 0;
-  if (canvas.width !== 320 || canvas.height !== 200) return { compared, differ: 64000 };
-  for (let i = 0; i < 64000; ++i) {
-    const ia = a.scr[i], ib = b.scr[i];
-    if (ia !== ib) continue;
-    let same = true;
-    for (let k = 0; k < 3; ++k) same &&= a.pal[ia * 3 + k] === b.pal[ib * 3 + k];
-    if (!same) continue;
-    ++compared;
-    for (let k = 0; k < 3; ++k) {
-      if (canvas.rgba[i * 4 + k] !== eight(a.pal[ia * 3 + k])) { ++differ; break; }
-    }
-  }
-  return { compared, differ };
-}
+const snap = tourrunSnaps(tourrun, dataDir, scratch, script);
 
 // --- a static server for the site, on a port the system picks ---------------------------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = path.join(siteDir, name === "/" ? "index.html" : path.normalize(name));
-  if (!file.startsWith(path.resolve(siteDir)) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const site = `http://127.0.0.1:${server.address().port}/`;
+const server = await serveSite(() => siteDir);
+const site = server.url("page");
 
 // --- Chromium, its DevTools port picked by itself ----------------------------------------
 const profile = path.join(scratch, "profile");
@@ -117,7 +67,7 @@ const browserExited = new Promise((resolve) => browser.on("exit", resolve));
 const finish = async (status) => {
   browser.kill();
   await Promise.race([browserExited, sleep(5000)]);
-  server.close();
+  await server.stop();
   try { fs.rmSync(scratch, { recursive: true, force: true }); } catch {}
   process.exit(status);
 };
@@ -154,7 +104,7 @@ const evaluate = async (expression) =>
 
 async function readCanvas() {
   const text = await evaluate(`(() => {
-    const c = document.getElementById("screen");
+    const c = document.getElementById("picture");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let s = "";
     for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
@@ -289,7 +239,7 @@ for (let i = 0; i < 6 && ended === undefined; ++i) {
 await sleep(100);
 await shot("ended");
 const farewell = await evaluate(`[document.getElementById("farewell").textContent,
-  document.getElementById("ended").hidden, document.getElementById("screen").width]`);
+  document.getElementById("ended").hidden, document.getElementById("picture").width]`);
 check(ended === 0 && farewell[0] === "That was fun!" && !farewell[1],
       `Esc twice ends the program, the page says "${farewell[0]}" (status ${ended})`);
 check(farewell[2] === 640, "the text screen is left on the canvas, drawn with the 8x16 font");

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "data_folder.h"
 #include "end_state.h"
@@ -15,6 +16,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/script/script.h"
 #include "platform/host/script/script_source.h"
+#include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
 #include "runner.h"
 
@@ -54,6 +56,21 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::cerr << "tourrun: cannot use snap folder '" << folder.string()
             << "': " << (error ? error.message() : "not a folder") << '\n';
   return false;
+}
+
+// A snap whose files' names the folder cannot hold is refused with the script, before anything
+// runs, not when the run reaches it.
+bool SnapNamesFit(std::span<const tourrun::Command> commands, const std::filesystem::path& folder) {
+  const std::size_t longest = tourrun::LongestSnapName(folder);
+  for (const tourrun::Command& command : commands) {
+    const auto* snap = std::get_if<tourrun::SnapCommand>(&command.action);
+    if (snap == nullptr || snap->name.size() <= longest) continue;
+    std::cerr << "tourrun: script line " << command.line << ": snap name of " << snap->name.size()
+              << " bytes, longer than the " << longest << " that names in snap folder '"
+              << folder.string() << "' leave for it\n";
+    return false;
+  }
+  return true;
 }
 
 // Opened before the program starts, so that a path that cannot be written stops the run first.
@@ -110,7 +127,9 @@ int main(int argc, char** argv) {
   if (options.dataFolder && (dataFolder = FindDataPack(*options.dataFolder)).empty()) {
     return kNoDataStatus;
   }
-  if (!PrepareSnapDir(options.snapDir)) return kBadUsageStatus;
+  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script.commands, options.snapDir)) {
+    return kBadUsageStatus;
+  }
   std::FILE* endState = nullptr;
   if (options.endState && (endState = OpenEndState(*options.endState)) == nullptr) {
     return kBadUsageStatus;

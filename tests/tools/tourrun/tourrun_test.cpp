@@ -292,6 +292,17 @@ TEST(Tourrun, ADataFileThatIsNoFileIsAccessDenied) {
   }
 }
 
+// Any snap name whose files fit the folder's names is written, however close to the limit.
+TEST(Tourrun, ASnapNameUpToTheFoldersLimitIsWritten) {
+  ScratchDirectory directory;
+  for (const std::size_t length : {246u, 251u}) {
+    const std::string name(length, 'n');
+    const Outcome outcome = RunTourrun({"--script", "-"}, "snap " + name + "\nquit\n");
+    EXPECT_EQ(outcome.status, 0) << length << ": " << outcome.err;
+    EXPECT_EQ(std::filesystem::file_size(name + ".scr"), 64000u) << length;
+  }
+}
+
 TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
   struct Case {
     std::vector<std::string> arguments;
@@ -318,6 +329,10 @@ TEST(Tourrun, BadInputIsOneLineOnStandardErrorAndStatusTwoWithNothingRun) {
       {{"--end-state", "no/such/folder/end.txt"}, "", "no/such/folder/end.txt"},
       {{"--end-state", "."}, "", "'.'"},
       {{"--end-state"}, "", "--end-state"},
+      // Its files' names (NAME.png) longer than the folder's 255 bytes a name.
+      {{"--script", "-"},
+       "wait 1 s\nsnap " + std::string(252, 'n') + "\n",
+       "script line 2: snap name of 252 bytes, longer than the 251"},
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;

@@ -4,13 +4,13 @@ namespace hostclock {
 
 Pacer::Pacer(WallClock& wall) : wall_(wall), origin_(wall.Now()) {}
 
-bool Pacer::Hold(Nanoseconds machineTime) {
+bool Pacer::Hold(Nanoseconds machineTime, Nanoseconds slack) {
   const Nanoseconds wall = WallNow();
   if (wall - machineTime > kLongestStall) {
     origin_ += wall - machineTime;
     return false;
   }
-  if (machineTime - wall <= kSlack) return false;
+  if (machineTime - wall <= slack) return false;
   wall_.SleepUntil(machineTime + origin_);
   return true;
 }

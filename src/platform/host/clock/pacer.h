@@ -34,9 +34,10 @@ class Pacer {
   // Machine time 0 is the wall's time now.
   explicit Pacer(WallClock& wall);
 
-  // The machine is about to move its time to `machineTime`. Returns false when it may go on;
-  // true after a sleep (the wall caught up, or input arrived): take the input and ask again.
-  bool Hold(Nanoseconds machineTime);
+  // The machine is about to move its time to `machineTime`. Returns false when it may go on
+  // (at most `slack` ahead of the wall); true after a sleep (the wall caught up, or input
+  // arrived): take the input and ask again.
+  bool Hold(Nanoseconds machineTime, Nanoseconds slack = kSlack);
 
   // Where the wall clock is, in machine time.
   Nanoseconds WallNow() { return wall_.Now() - origin_; }

@@ -115,8 +115,7 @@ void RetraceFrames::Due(const Vga& vga, machine::Nanoseconds now) {
 }
 
 const Frame* RetraceFrames::Take(machine::Nanoseconds now) {
-  if (due_ == nullptr || now < ready_) return nullptr;
-  return TakeNow();
+  return Ready(now) ? TakeNow() : nullptr;
 }
 
 const Frame* RetraceFrames::TakeNow() {

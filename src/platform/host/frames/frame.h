@@ -38,6 +38,8 @@ class RetraceFrames {
  public:
   // A retrace has begun at `now`; the frame due before, if any, is to be taken first.
   void Due(const machine::Vga& vga, machine::Nanoseconds now);
+  // Whether a frame is due and its retrace has ended by `now`.
+  bool Ready(machine::Nanoseconds now) const { return due_ != nullptr && now >= ready_; }
   // The frame due, once its retrace has ended by `now`, when it differs from the one taken
   // before; nullptr otherwise.
   const Frame* Take(machine::Nanoseconds now);

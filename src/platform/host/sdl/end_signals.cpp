@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 
 namespace sdlhost {
 
@@ -14,6 +15,7 @@ namespace {
 constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t endStatus = 0;
+volatile std::sig_atomic_t exitKeepsStatus = 0;
 pid_t boxParent = 0;
 
 void Install(int signal, void (*handler)(int)) {
@@ -29,6 +31,11 @@ void HangUp(int) {
 
 void EndAtOnce(int) {
   _exit(endStatus);
+}
+
+// Xlib ends the process with exit(1) when the display goes away; the report's status stands.
+void EndWithReportStatus() {
+  if (exitKeepsStatus != 0) _exit(endStatus);
 }
 
 // In a process forked from here: it dies with its parent, and the signals end it as they
@@ -47,10 +54,17 @@ void HangUpAsTerminate() {
 
 void EndOnSignalWithStatus(int status) {
   static bool forksWatched = false;
+  static bool exitWatched = false;
   endStatus = status;
   boxParent = getpid();
   if (!forksWatched) forksWatched = pthread_atfork(nullptr, nullptr, ChildEndsWithParent) == 0;
+  if (!exitWatched) exitWatched = std::atexit(EndWithReportStatus) == 0;
+  exitKeepsStatus = 1;
   for (const int signal : kEndingSignals) Install(signal, EndAtOnce);
+}
+
+EndStatusScope::~EndStatusScope() {
+  exitKeepsStatus = 0;
 }
 
 }  // namespace sdlhost

@@ -11,7 +11,18 @@ namespace sdlhost {
 void HangUpAsTerminate();
 
 // From now on SIGTERM, SIGINT and SIGHUP end the process with `status`, and any process
-// started from here (the message box's) ends with it.
+// started from here (the message box's) ends with it. So does any exit within the innermost
+// EndStatusScope: the display lost under the box (Xlib's exit(1)) still ends with the
+// report's status.
 void EndOnSignalWithStatus(int status);
+
+// Outlives the window and SDL, whose ends may find the display gone.
+class EndStatusScope {
+ public:
+  EndStatusScope() = default;
+  EndStatusScope(const EndStatusScope&) = delete;
+  EndStatusScope& operator=(const EndStatusScope&) = delete;
+  ~EndStatusScope();
+};
 
 }  // namespace sdlhost

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/host/sdl/geometry.h"
-
 namespace sdlhost {
 
 namespace {
@@ -16,7 +14,8 @@ int TextureWidth(SDL_Texture* texture) {
 
 }  // namespace
 
-RendererPresenter::RendererPresenter(RendererPtr renderer) : renderer_(std::move(renderer)) {
+RendererPresenter::RendererPresenter(RendererPtr renderer, DisplayMode mode)
+    : renderer_(std::move(renderer)), mode_(mode) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     largestTexture_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -88,12 +87,15 @@ void RendererPresenter::Draw(const frames::Picture& picture) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const Rect box = Letterbox(outputWidth, outputHeight);
-  const SDL_Rect target{box.x, box.y, box.width, box.height};
+  const Placement placed = PlacePicture(mode_, picture.width, picture.height, outputWidth,
+                                        outputHeight, largestTexture_);
+  const SDL_Rect target{placed.box.x, placed.box.y, placed.box.width, placed.box.height};
 
   SDL_Texture* shown = picture.width != 0 ? source_.get() : nullptr;
-  if (shown != nullptr) {
-    const int factor = PrescaleFactor(picture.width, picture.height, box, largestTexture_);
+  if (shown != nullptr && !placed.smooth) {
+    SDL_SetTextureScaleMode(source_.get(), SDL_ScaleModeNearest);
+  } else if (shown != nullptr) {
+    const int factor = placed.across;
     SDL_Texture* enlarged = factor > 1 ? Enlarged(picture, factor) : nullptr;
     if (enlarged != nullptr) {
       shown = enlarged;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "platform/host/frames/frame.h"
+#include "platform/host/sdl/display_mode.h"
 #include "platform/host/sdl/sdl_objects.h"
 
 namespace sdlhost {
@@ -24,12 +25,13 @@ class Presenter {
   virtual bool WaitsForRefresh() const = 0;
 };
 
-// The GPU way: the picture is uploaded once to a texture, enlarged pixel for pixel to the
-// largest whole multiple that fits the letterbox, then smoothly to the letterbox. Where the
-// multiple is 1 the smooth scale is the only pass.
+// The GPU way: the picture is uploaded once to a texture and drawn where the display mode puts
+// it, nearest pixel; in the sharp mode enlarged pixel for pixel to the largest whole multiple
+// that fits the letterbox, then smoothly to the letterbox (where the multiple is 1 the smooth
+// scale is the only pass).
 class RendererPresenter final : public Presenter {
  public:
-  explicit RendererPresenter(RendererPtr renderer);
+  explicit RendererPresenter(RendererPtr renderer, DisplayMode mode = DisplayMode::Sharp);
 
   void Show(const frames::Picture& picture) override;
   void Redraw(const frames::Picture& picture) override;
@@ -42,6 +44,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* Enlarged(const frames::Picture& picture, int factor);
 
   RendererPtr renderer_;
+  DisplayMode mode_;
   int largestTexture_ = 0;
   bool targetsSupported_ = false;
   bool vsync_ = false;

@@ -40,17 +40,21 @@ void RealTimeHost::Poll() {
 }
 
 void RealTimeHost::WaitUntil(Nanoseconds deadline) {
-  Capture();
+  CaptureAndSleep();
   while (!TakeInput() && pacer_.Hold(std::min(deadline, clock_.NextDue()))) {
   }
   clock_.WaitUntil(deadline);
   nextPoll_ = clock_.Now() + kInputPoll;
 }
 
-// The machine has looked at everything up to now; input taken now falls after all of it.
+// The machine has looked at everything up to now; input taken now falls after all of it, and
+// at the wall's time when the machine is behind it (unless that is a stall, which is skipped).
 bool RealTimeHost::TakeInput() {
   if (!input_.Take(taken_)) return false;
-  const Nanoseconds when = hostclock::NextWholeMicrosecond(clock_.Now());
+  const Nanoseconds wall = pacer_.WallNow();
+  const Nanoseconds now = clock_.Now();
+  const bool behind = wall > now && wall - now <= hostclock::Pacer::kLongestStall;
+  const Nanoseconds when = hostclock::NextWholeMicrosecond(behind ? wall : now);
   for (const hostplayer::PlayerEvent& event : taken_) {
     const auto* action = std::get_if<tourrun::Action>(&event);
     const bool quit = action != nullptr && std::holds_alternative<tourrun::QuitCommand>(*action);
@@ -78,6 +82,17 @@ void RealTimeHost::ProgramEnded(const machine::Machine& machine) {
   // The program ended by itself: the end is its last picture, after every moment it saw.
   if (player_.EndRecording(clock_.Now())) WriteEnd(machine.vga());
   session_->Close();
+}
+
+void RealTimeHost::CaptureAndSleep() {
+  if (!retraceFrames_.Ready(clock_.Now())) return;
+  // Ahead of the wall (it ran on after input), the frame waits for its time.
+  while (!TakeInput() && pacer_.Hold(clock_.Now() - kCatchUp, 0)) {
+  }
+  if (const frames::Frame* frame = retraceFrames_.Take(clock_.Now())) frames_.Publish(*frame);
+  const Nanoseconds next = machine::Vga::RetraceEnd(machine::Vga::FrameAt(clock_.Now()) + 1);
+  while (!TakeInput() && pacer_.Hold(next - kCatchUp, 0)) {
+  }
 }
 
 void RealTimeHost::Capture() {

@@ -31,6 +31,12 @@ class RealTimeHost : public machine::Host {
  public:
   // How often a program that does not wait still looks for input and at the wall clock.
   static constexpr machine::Nanoseconds kInputPoll = machine::kMillisecond;
+  // Between frames the machine is let fall behind the wall: where a frame is taken it sleeps
+  // until just before the next one is due, this much before, and then catches up at once. So
+  // the program's thread wakes once a frame, whatever its timer's rate, and input that comes
+  // meanwhile is handed over at the wall's time, the machine catching up to it first, as in
+  // step with the wall. The time is enough to run a frame's work.
+  static constexpr machine::Nanoseconds kCatchUp = 2 * machine::kMillisecond;
 
   // `echo` receives the console text (nullptr: kept only). `wall` paces the clock.
   RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
@@ -63,6 +69,9 @@ class RealTimeHost : public machine::Host {
   bool TakeInput();  // true when there was input
   void WriteEnd(const machine::Vga& vga);
   void Capture();  // publishes the frame due, if it changed
+  // At a wait: the frame due, once its retrace has ended, is published, and the machine sleeps
+  // until the next frame is nearly due or input comes.
+  void CaptureAndSleep();
 
   InputMailbox& input_;
   FrameMailbox& frames_;

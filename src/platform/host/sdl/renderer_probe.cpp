@@ -11,6 +11,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/host/sdl/sdl_objects.h"
 
@@ -132,16 +133,13 @@ void RendererProbe::Listen(int fd) {
     facts_ = Decode(text);
     answered_ = true;
   }
-  const Uint32 wake = wakeEvent_.load();
-  if (wake != 0) {
-    SDL_Event event{};
-    event.type = wake;
-    SDL_PushEvent(&event);
-  }
+  const std::lock_guard lock(mutex_);
+  if (wake_) wake_();
 }
 
-void RendererProbe::WakeWith(Uint32 eventType) {
-  wakeEvent_.store(eventType);
+void RendererProbe::WakeWith(std::function<void()> wake) {
+  const std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 std::optional<RendererFacts> RendererProbe::TakeAnswer() {
@@ -152,9 +150,9 @@ std::optional<RendererFacts> RendererProbe::TakeAnswer() {
 }
 
 void RendererProbe::Stop() {
-  wakeEvent_.store(0);
   {
     const std::lock_guard lock(mutex_);
+    wake_ = nullptr;
     if (child_ > 0 && !reaped_) kill(child_, SIGKILL);
   }
   if (listener_.joinable()) listener_.join();

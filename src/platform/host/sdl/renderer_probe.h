@@ -27,8 +27,8 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // Once SDL runs: an event of this type is pushed when the answer comes in.
-  void WakeWith(Uint32 eventType);
+  // Once SDL runs: `wake` is called on the probe's own thread when the answer comes in.
+  void WakeWith(std::function<void()> wake);
   // The answer, the first time it is asked for after it came (no renderer when the child
   // found none, gave up or took too long).
   std::optional<RendererFacts> TakeAnswer();
@@ -44,7 +44,7 @@ class RendererProbe {
   bool taken_ = false;
   bool reaped_ = false;
   RendererFacts facts_;
-  std::atomic<Uint32> wakeEvent_{0};
+  std::function<void()> wake_;  // under mutex_
   std::thread listener_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace sdlhost {
@@ -35,33 +37,86 @@ std::vector<std::uint8_t> AspectCorrectedRgb(const frames::Picture& picture) {
 }
 
 std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
-                                         std::string_view program) {
-  for (int n = 0; n < kNumberLimit; ++n) {
-    char number[8];
+                                         std::string_view program, int& next) {
+  for (int n = next; n < kNumberLimit; ++n) {
+    char number[12];
     std::snprintf(number, sizeof number, "%04d", n);
     std::filesystem::path path = folder / (std::string(program) + "-" + number + ".png");
     std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) return path;
+    if (!std::filesystem::exists(path, error) && !error) {
+      next = n + 1;
+      return path;
+    }
   }
   return {};
 }
 
-bool WriteScreenshot(const std::filesystem::path& path, const frames::Picture& picture) {
-  if (path.empty() || picture.width == 0) return false;
+std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder,
+                                         std::string_view program) {
+  int next = 0;
+  return NextScreenshotPath(folder, program, next);
+}
+
+std::string WriteScreenshot(const std::filesystem::path& path, const frames::Picture& picture) {
+  if (path.empty()) return "every number up to 9999 is taken";
+  if (picture.width == 0) return "nothing is shown yet";
   const std::vector<std::uint8_t> rgb = AspectCorrectedRgb(picture);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(picture.width * kShotPixelWidth);
   image.height = static_cast<png_uint_32>(picture.height * kShotPixelHeight);
   image.format = PNG_FORMAT_RGB;
+  errno = 0;
   const bool written =
       png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  const std::string reason = errno != 0 ? std::strerror(errno) : image.message;
   png_image_free(&image);
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+  if (written) return {};
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return reason;
+}
+
+ScreenshotWriter::ScreenshotWriter(std::string program)
+    : program_(std::move(program)), thread_([this] { Run(); }) {}
+
+ScreenshotWriter::~ScreenshotWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
   }
-  return written;
+  wake_.notify_one();
+  thread_.join();
+}
+
+bool ScreenshotWriter::Take(const std::filesystem::path& path, const frames::Picture& picture) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.size() >= kWaitingShots) return false;
+    waiting_.push_back({path, std::make_unique<frames::Picture>(picture)});
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void ScreenshotWriter::Run() {
+  for (;;) {
+    Shot shot;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      shot = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    const std::string name = shot.path.filename().string();
+    if (const std::string error = WriteScreenshot(shot.path, *shot.picture); error.empty()) {
+      std::fprintf(stderr, "%s: screenshot %s\n", program_.c_str(), name.c_str());
+    } else {
+      std::fprintf(stderr, "%s: could not write screenshot %s: %s\n", program_.c_str(),
+                   name.c_str(), error.c_str());
+    }
+  }
 }
 
 }  // namespace sdlhost

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host/sdl/geometry.h"
+#include "platform/host/sdl/display_mode.h"
 
 namespace sdlhost {
 
@@ -20,11 +20,11 @@ std::span<std::uint32_t> Pixels(SDL_Surface& surface) {
 
 }  // namespace
 
-std::unique_ptr<SurfacePresenter> SurfacePresenter::Make(SDL_Window* window) {
+std::unique_ptr<SurfacePresenter> SurfacePresenter::Make(SDL_Window* window, DisplayMode mode) {
   if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  auto presenter = std::make_unique<SurfacePresenter>(window);
+  auto presenter = std::make_unique<SurfacePresenter>(window, mode);
   if (presenter->Surface() == nullptr) return nullptr;
   return presenter;
 }
@@ -47,11 +47,11 @@ void SurfacePresenter::Show(const frames::Picture& picture) {
   if (surface == nullptr) return;
   if (DrawChanges(surface, picture)) return;
   Draw(surface, picture);
-  Send(Letterbox(surface->w, surface->h));
+  Send(Box(*surface, picture));
 }
 
 bool SurfacePresenter::DrawChanges(SDL_Surface* surface, const frames::Picture& picture) {
-  const Rect box = Letterbox(surface->w, surface->h);
+  const Rect box = Box(*surface, picture);
   if (wholeWindowDue_ || !shownValid_ || picture.width == 0 || !IsXrgb(*surface) ||
       !MapsFit(maps_, picture, box)) {
     return false;
@@ -92,12 +92,19 @@ void SurfacePresenter::Redraw(const frames::Picture& picture) {
   // The same surface still holds the picture; only the display needs it again.
   if (surface != before || wholeWindowDue_) Draw(surface, picture);
   wholeWindowDue_ = true;
-  Send(Letterbox(surface->w, surface->h));
+  Send(Box(*surface, picture));
 }
 
 void SurfacePresenter::Draw(SDL_Surface* surface, const frames::Picture& picture) {
-  const Rect box = Letterbox(surface->w, surface->h);
+  const Rect box = Box(*surface, picture);
   if (box.width == 0) return;
+  // A box of another place or size (the text screen and the game's picture sit differently
+  // in the whole-factor modes): what the last one covered goes black.
+  if (box != drawnBox_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    wholeWindowDue_ = true;
+    drawnBox_ = box;
+  }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (picture.width == 0) {
     shownValid_ = false;
@@ -122,6 +129,13 @@ void SurfacePresenter::Draw(SDL_Surface* surface, const frames::Picture& picture
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+Rect SurfacePresenter::Box(const SDL_Surface& surface, const frames::Picture& picture) const {
+  const bool empty = picture.width == 0;
+  return PlacePicture(mode_, empty ? kGamePictureWidth : picture.width,
+                      empty ? kGamePictureHeight : picture.height, surface.w, surface.h)
+      .box;
 }
 
 void SurfacePresenter::Send(const Rect& box) {

@@ -1,12 +1,16 @@
 #include "platform/host/sdl/window.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +22,8 @@
 #include "platform/host/script/session.h"
 #include "platform/host/sdl/controllers.h"
 #include "platform/host/sdl/end_signals.h"
+#include "platform/host/sdl/event_wait.h"
+#include "platform/host/sdl/fullscreen.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/mailboxes.h"
 #include "platform/host/sdl/present_choice.h"
@@ -45,6 +51,11 @@ constexpr int kDesktopShareDenominator = 10;
 constexpr int kAssumedRefreshHz = 60;
 // How long before the next refresh a held frame is presented: time to convert, upload and draw.
 constexpr std::chrono::milliseconds kPresentAhead{3};
+// The longest the window's thread sleeps with nothing to do: SDL notices a signal, a controller
+// plugged in or the renderer probe's answer when it next looks. With a controller open it
+// looks as often as a controller reports.
+constexpr int kIdleLookMs = 250;
+constexpr int kControllerLookMs = 8;
 
 int StartFactor() {
   SDL_Rect usable{};
@@ -60,36 +71,86 @@ WindowSize StartSize(const WindowedProgram& program) {
   return {kBaseWidth * factor, kBaseHeight * factor};
 }
 
-std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
+// The remembered place when it is on its display still, else centred on the display (the
+// first one when the remembered display is not there).
+WindowPosition StartPosition(const WindowedProgram& program, WindowSize size) {
+  const int monitor = program.monitor < SDL_GetNumVideoDisplays() ? program.monitor : 0;
+  SDL_Rect bounds{};
+  if (program.position && SDL_GetDisplayUsableBounds(monitor, &bounds) == 0) {
+    const SDL_Rect window{program.position->x, program.position->y, size.width, size.height};
+    SDL_Rect shared{};
+    // Enough of it on the display to take hold of and move.
+    constexpr int kEnough = 64;
+    if (SDL_IntersectRect(&window, &bounds, &shared) == SDL_TRUE && shared.w >= kEnough &&
+        shared.h >= kEnough) {
+      return *program.position;
+    }
+  }
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor)),
+          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(monitor))};
+}
+
+std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window, DisplayMode mode) {
   RendererPtr renderer(
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (renderer == nullptr) return nullptr;
-  return std::make_unique<RendererPresenter>(std::move(renderer));
+  return std::make_unique<RendererPresenter>(std::move(renderer), mode);
 }
 
-std::unique_ptr<Presenter> MakePathPresenter(SDL_Window* window, PresentPath path) {
-  if (path == PresentPath::Renderer) return MakeRendererPresenter(window);
-  return SurfacePresenter::Make(window);
+std::unique_ptr<Presenter> MakePathPresenter(SDL_Window* window, PresentPath path,
+                                             DisplayMode mode) {
+  if (path == PresentPath::Renderer) return MakeRendererPresenter(window, mode);
+  return SurfacePresenter::Make(window, mode);
+}
+
+WindowSize DrawableSize(SDL_Window* window) {
+  WindowSize size;
+  SDL_GetWindowSizeInPixels(window, &size.width, &size.height);
+  return size;
+}
+
+// What of the game picture's placement a player reads in the line: the factors, or for the
+// stretch the whole box.
+Placement GamePlacement(DisplayMode mode, WindowSize drawable) {
+  Placement placed =
+      PlacePicture(mode, kGamePictureWidth, kGamePictureHeight, drawable.width, drawable.height);
+  if (mode != DisplayMode::Stretch) placed.box = {};
+  return placed;
+}
+
+std::string DescribeDisplay(DisplayMode mode, WindowSize drawable) {
+  return "display " + DescribePlacement(mode, drawable.width, drawable.height);
 }
 
 // The presenter for `path`, or for the other path when that one cannot be had; the one line
 // on standard error says which it is.
 std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
-                                         const RendererFacts& facts, const std::string& program) {
-  std::unique_ptr<Presenter> presenter = MakePathPresenter(window, path);
+                                         const RendererFacts& facts, const std::string& program,
+                                         DisplayMode mode) {
+  std::unique_ptr<Presenter> presenter = MakePathPresenter(window, path, mode);
   std::string line = DescribeChoice(path, facts);
   if (presenter == nullptr) {
     const PresentPath other =
         path == PresentPath::Renderer ? PresentPath::WindowSurface : PresentPath::Renderer;
-    presenter = MakePathPresenter(window, other);
+    presenter = MakePathPresenter(window, other, mode);
     line = PathName(other) +
            (path == PresentPath::Renderer ? " (no renderer could be made: "
                                           : " (the window has no surface: ") +
            SDL_GetError() + ")";
   }
-  if (presenter != nullptr) std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+  if (presenter == nullptr) return nullptr;
+  line += "; " + DescribeDisplay(mode, DrawableSize(window));
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
   return presenter;
+}
+
+// An empty driver name (what `export SDL_VIDEODRIVER=$UNSET` leaves) names no driver; SDL
+// would take it over its own choice, and without a display end on a driver no one can see.
+void ForgetEmptyDriverNames() {
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') unsetenv(name);
+  }
 }
 
 // The renderer the player named with SDL_RENDER_DRIVER, when SDL has one of that name; a name
@@ -142,15 +203,24 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 class Session {
  public:
   Session(const WindowedProgram& program, SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          Uint32 frameEvent)
+          EventWait& wait)
       : program_(program),
         playing_(!program.play.empty()),
         window_(window),
         presenter_(std::move(presenter)),
         meter_(program.name),
-        frames_([frameEvent] { PushUserEvent(frameEvent); }),
-        controllers_(input_) {
+        frames_([this, &wait] {
+          frameArrived_.store(true);
+          wait.Wake();
+        }),
+        controllers_(input_),
+        placement_(GamePlacement(program.display, DrawableSize(window))),
+        fullscreen_(window) {
     MeasureRefresh();
+    windowed_.size = StartSize(program);
+    windowed_.monitor = std::max(0, SDL_GetWindowDisplayIndex(window));
+    KeepWindowedPlace();
+    if (program.fullscreen) fullscreen_.Enter();
   }
 
   InputMailbox& Input() { return input_; }
@@ -158,7 +228,8 @@ class Session {
   Controllers& Pads() { return controllers_; }
 
   void Handle(const SDL_Event& event);
-  void FrameArrived();
+  // Takes note of a frame the program has published since the last look.
+  void LookForFrame();
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -167,6 +238,8 @@ class Session {
   void PresentNow();
   // The renderer probe's answer: the window stays on its surface or moves to the renderer.
   void RendererFound(const RendererFacts& facts);
+  // The window as the player leaves it: its place out of fullscreen, and whether it is.
+  WindowPlace Place() const;
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -174,6 +247,8 @@ class Session {
   void PostKey(tourrun::KeyMotion motion, SDL_Scancode code);
   void WindowEvent(const SDL_WindowEvent& window);
   void ToggleFullscreen();
+  void KeepWindowedPlace();
+  void Resized();
   void SaveScreenshot();
   void ShowNewestFrame();
   void MeasureRefresh();
@@ -192,12 +267,20 @@ class Session {
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
+  ScreenshotWriter shots_{program_.name};
+  int nextShot_ = 0;  // the lowest screenshot number not yet given to a shot
   // A present waits for the display's vertical blank, and a second one within one refresh
   // would hold the main thread there, away from the player's keys. So a frame that comes
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
+  std::atomic<bool> frameArrived_{false};
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
+  // The display mode's factors at the window's size, as the last line on standard error said.
+  Placement placement_;
+  // The window's size and place before it covered the display, to come back to.
+  WindowPlace windowed_;
+  Fullscreen fullscreen_;
 };
 
 void Session::Handle(const SDL_Event& event) {
@@ -266,8 +349,14 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
       presenter_->Redraw(*picture_);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       presenter_->Redraw(*picture_);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Resized();
+      presenter_->Redraw(*picture_);
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      KeepWindowedPlace();
       break;
     default:
       break;
@@ -275,26 +364,66 @@ void Session::WindowEvent(const SDL_WindowEvent& window) {
 }
 
 void Session::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  if (!fullscreen_.On()) {
+    KeepWindowedPlace();
+    fullscreen_.Enter();
+    return;
+  }
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(windowed_.monitor));
+  fullscreen_.Leave(windowed_.position ? windowed_.position->x : centred,
+                    windowed_.position ? windowed_.position->y : centred, windowed_.size.width,
+                    windowed_.size.height);
+}
+
+void Session::KeepWindowedPlace() {
+  if (fullscreen_.On()) return;
+  WindowPlace place;
+  SDL_GetWindowSize(window_, &place.size.width, &place.size.height);
+  WindowPosition position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  place.position = position;
+  place.monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  windowed_ = place;
+}
+
+void Session::Resized() {
+  KeepWindowedPlace();
+  const WindowSize drawable = DrawableSize(window_);
+  const Placement placed = GamePlacement(program_.display, drawable);
+  if (placed == placement_) return;
+  placement_ = placed;
+  std::fprintf(stderr, "%s: %s\n", program_.name.c_str(),
+               DescribeDisplay(program_.display, drawable).c_str());
+}
+
+WindowPlace Session::Place() const {
+  WindowPlace place = windowed_;
+  place.fullscreen = fullscreen_.On();
+  return place;
 }
 
 void Session::SaveScreenshot() {
   PresentNow();
   if (picture_->width == 0) return;
+  const std::filesystem::path folder =
+      program_.screenshotFolder.empty() ? std::filesystem::path(".") : program_.screenshotFolder;
+  // The captures folder is made when first needed.
   std::error_code error;
-  const std::filesystem::path path =
-      NextScreenshotPath(program_.screenshotFolder.empty() ? std::filesystem::current_path(error)
-                                                           : program_.screenshotFolder,
-                         program_.name);
-  if (WriteScreenshot(path, *picture_)) {
-    std::fprintf(stderr, "%s: screenshot %s\n", program_.name.c_str(), path.filename().c_str());
-    // The same moment in a replay of the recording.
-    if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
-  } else {
-    std::fprintf(stderr, "%s: could not write a screenshot\n", program_.name.c_str());
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path path = NextScreenshotPath(folder, program_.name, nextShot_);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: could not take a screenshot: every number up to 9999 is taken\n",
+                 program_.name.c_str());
+    return;
   }
+  if (!shots_.Take(path, *picture_)) {
+    --nextShot_;  // the number stays free for the next press
+    std::fprintf(stderr, "%s: screenshot dropped: %zu are still being written\n",
+                 program_.name.c_str(), ScreenshotWriter::kWaitingShots);
+    return;
+  }
+  // The same moment in a replay of the recording.
+  if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
 }
 
 void Session::MeasureRefresh() {
@@ -310,9 +439,8 @@ std::chrono::steady_clock::time_point Session::PresentDue() const {
   return lastPresent_ + refresh_ - kPresentAhead;
 }
 
-void Session::FrameArrived() {
-  frameHeld_ = true;
-  PresentIfDue();
+void Session::LookForFrame() {
+  if (frameArrived_.exchange(false)) frameHeld_ = true;
 }
 
 void Session::PresentIfDue() {
@@ -343,14 +471,17 @@ void Session::ShowNewestFrame() {
 void Session::RendererFound(const RendererFacts& facts) {
   const PresentPath path = ChoosePresentPath(facts);
   if (path == PresentPath::WindowSurface) {
-    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), DescribeChoice(path, facts).c_str());
+    std::fprintf(stderr, "%s: %s; %s\n", program_.name.c_str(), DescribeChoice(path, facts).c_str(),
+                 DescribeDisplay(program_.display, DrawableSize(window_)).c_str());
     return;
   }
   // The surface goes with the renderer's coming (SDL may make the window again for it).
   presenter_.reset();
-  presenter_ = MakePresenter(window_, path, facts, program_.name);
+  presenter_ = MakePresenter(window_, path, facts, program_.name, program_.display);
   // Neither way left: the program goes on, unseen, until the player ends it.
-  if (presenter_ == nullptr) presenter_ = std::make_unique<SurfacePresenter>(window_);
+  if (presenter_ == nullptr) {
+    presenter_ = std::make_unique<SurfacePresenter>(window_, program_.display);
+  }
   presenter_->Redraw(*picture_);
 }
 
@@ -375,6 +506,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
   tourrun::ScriptParse script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
@@ -382,6 +514,7 @@ int RunInWindow(const WindowedProgram& program) {
     return kBadInputStatus;
   }
 
+  ForgetEmptyDriverNames();
   // Unless the player named a renderer, the window starts on its surface, at once, and a
   // child process finds out meanwhile whether the machine has a better way.
   const RendererFacts forced = PlayersRenderDriver();
@@ -392,37 +525,37 @@ int RunInWindow(const WindowedProgram& program) {
   WindowPtr window;
   if (sdl.Ready() && StartVideo()) {
     const WindowSize size = StartSize(program);
-    const Uint32 fullscreen = program.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    window.reset(SDL_CreateWindow(program.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
-    if (program.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    const WindowPosition place = StartPosition(program, size);
+    window.reset(SDL_CreateWindow(program.name.c_str(), place.x, place.y, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   }
   std::unique_ptr<Presenter> presenter;
   if (window != nullptr && probe) {
-    presenter = SurfacePresenter::Make(window.get());
+    presenter = SurfacePresenter::Make(window.get(), program.display);
     // Without a surface there is no waiting for the probe: the renderer it is.
     if (presenter == nullptr) {
       probe->Stop();
       probe.reset();
-      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name);
+      presenter = MakePresenter(window.get(), PresentPath::WindowSurface, forced, program.name,
+                                program.display);
     }
   } else if (window != nullptr) {
-    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name);
+    presenter = MakePresenter(window.get(), ChoosePresentPath(forced), forced, program.name,
+                              program.display);
   }
-  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(3) : static_cast<Uint32>(-1);
+  const Uint32 firstEvent = presenter != nullptr ? SDL_RegisterEvents(2) : static_cast<Uint32>(-1);
   if (firstEvent == static_cast<Uint32>(-1)) {
     std::fprintf(stderr, "%s: no display to open a window on (%s)\n", program.name.c_str(),
                  SDL_GetError());
     return 1;
   }
-  const Uint32 frameEvent = firstEvent;
-  const Uint32 endedEvent = firstEvent + 1;
-  const Uint32 probeEvent = firstEvent + 2;
+  const Uint32 wakeEvent = firstEvent;
+  const Uint32 probeEvent = firstEvent + 1;
   SDL_SetWindowMinimumSize(window.get(), kBaseWidth, kBaseHeight);
   SDL_StopTextInput();
 
-  Session session(program, window.get(), std::move(presenter), frameEvent);
+  EventWait wait(window.get(), wakeEvent);
+  Session session(program, window.get(), std::move(presenter), wait);
   const auto takeProbeAnswer = [&] {
     if (!probe) return;
     if (std::optional<RendererFacts> facts = probe->TakeAnswer()) {
@@ -430,7 +563,12 @@ int RunInWindow(const WindowedProgram& program) {
       session.RendererFound(*facts);
     }
   };
-  if (probe) probe->WakeWith(probeEvent);
+  if (probe) {
+    probe->WakeWith([&wait, probeEvent] {
+      PushUserEvent(probeEvent);
+      wait.Wake();
+    });
+  }
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     session.Pads().OpenConnected();
@@ -441,6 +579,13 @@ int RunInWindow(const WindowedProgram& program) {
   if (recording.IsOpen()) host.Record(recording);
   if (!program.play.empty()) host.Play(script.commands);
   int status = 0;
+  std::atomic<bool> ended{false};
+  // The signals that end the program are the window thread's to see, so that they end its wait.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
   std::thread programThread([&] {
     // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -449,26 +594,33 @@ int RunInWindow(const WindowedProgram& program) {
       status = program.run();
       host.ProgramEnded(pc);
     }
-    PushUserEvent(endedEvent);
+    ended.store(true);
+    wait.Wake();
   });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 
-  for (bool running = true; running;) {
+  // One pump of SDL's events a pass, and one wait, which frames and the program's end cut short.
+  for (;;) {
+    SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, session.WaitMilliseconds()) != 0) {
-      if (event.type == frameEvent) {
-        session.FrameArrived();
-      } else if (event.type == endedEvent) {
-        running = false;
-      } else if (event.type == probeEvent) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (event.type == probeEvent) {
         takeProbeAnswer();
-      } else {
+      } else if (event.type != wakeEvent) {
         session.Handle(event);
       }
     }
+    const bool finished = ended.load();
+    session.LookForFrame();
     session.PresentIfDue();
+    if (finished) break;
+    const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
+    const int held = session.WaitMilliseconds();
+    wait.Wait(held < 0 ? look : std::min(held, look));
   }
   programThread.join();
   if (probe) probe->Stop();
+  if (program.ended) program.ended(session.Place());
   // A recording that could not be written whole is a failed run, said once, with its reason.
   if (!recording.Failure().empty()) {
     std::fprintf(stderr, "%s: recording: %s\n", program.name.c_str(), recording.Failure().c_str());

@@ -10,7 +10,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/host/sdl/display_mode.h"
 
 namespace sdlhost {
 
@@ -24,6 +27,22 @@ struct WindowSize {
 // The window's least size and the unit of its start size: the 4:3 picture one to one.
 inline constexpr WindowSize kBaseWindowSize{320, 240};
 
+struct WindowPosition {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const WindowPosition&, const WindowPosition&) = default;
+};
+
+// Where the window is, as the player left it: its size and place out of fullscreen, the
+// display it is on, and whether it is fullscreen.
+struct WindowPlace {
+  WindowSize size;
+  std::optional<WindowPosition> position;  // none: centred on the display
+  int monitor = 0;                         // SDL's display index
+  bool fullscreen = false;
+  friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 struct WindowedProgram {
   std::string name;  // the window's title and the screenshots' prefix
   // Runs on the program's thread with the machine attached; returns the exit status.
@@ -31,10 +50,17 @@ struct WindowedProgram {
   // For measuring: called on the main thread each time a new frame has been presented.
   std::function<void()> presented = {};
 
-  // How the window opens: fullscreen on the desktop or not, and its size (zero: the largest
-  // whole multiple of 320x240 that leaves some of the desktop free).
+  // How the window opens: covering its display or not, its size (zero: the largest whole
+  // multiple of 320x240 that leaves some of the desktop free), its place (none: centred) and
+  // its display (one that is not there: the first).
   bool fullscreen = false;
   WindowSize size = {};
+  std::optional<WindowPosition> position = {};
+  int monitor = 0;
+  // How the picture fills the window.
+  DisplayMode display = DisplayMode::Sharp;
+  // Called on the main thread when the program has ended, with the window as it was then.
+  std::function<void(const WindowPlace&)> ended = {};
   // Where F12's screenshots go; empty for the working directory.
   std::filesystem::path screenshotFolder = {};
   // Recording into this folder (empty: none): session.txt, every input at its machine time,

@@ -1,12 +1,13 @@
 #include "platform/host/snapshot/snapshot.h"
 
 #include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace tourrun {
 
@@ -16,6 +17,11 @@ using machine::Vga;
 
 constexpr int kRgbBytes = 3;
 constexpr int kRowBytes = Vga::kWidth * kRgbBytes;
+// Each file's name is the snap's name and one of these four-byte suffixes.
+constexpr std::size_t kSuffixBytes = 4;
+static_assert(sizeof ".png" - 1 == kSuffixBytes && sizeof ".txt" - 1 == kSuffixBytes);
+// Where a folder does not say how long a name it takes.
+constexpr std::size_t kUsualNameLimit = 255;
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -36,24 +42,33 @@ std::vector<std::uint8_t> RgbRows(Screen screen, const Vga::Dac& dac) {
   return rgb;
 }
 
-std::string WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
+// A file being written has a short name of its own until it is whole, so that a snapshot that
+// fails leaves no file that looks like one, and any name that fits the folder once whole fits
+// it while being written.
+constexpr char kPartTemplate[] = ".snap-XXXXXX";
+
+bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t got = write(descriptor, bytes.data(), bytes.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(got));
   }
-  if (out) return {};
-  return std::strerror(errno);
+  return true;
 }
 
-// A file being written has this name until it is whole, so that a snapshot that fails leaves
-// no file that looks like one.
-std::filesystem::path PartName(const std::filesystem::path& path) {
-  std::filesystem::path part = path;
-  part.replace_filename("." + path.filename().native());
-  part += ".part";
-  return part;
+// Writes `bytes` into a new part file in `folder`; its path goes into `part` once made. Returns
+// an empty string, or the reason it could not.
+std::string WritePart(const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
+                      std::filesystem::path& part) {
+  std::string name = (folder / kPartTemplate).native();
+  const int descriptor = mkstemp(name.data());
+  if (descriptor < 0) return std::strerror(errno);
+  part = name;
+  const bool written = WriteAll(descriptor, bytes);
+  const int writeError = errno;
+  if (close(descriptor) != 0 && written) return std::strerror(errno);
+  return written ? std::string() : std::strerror(writeError);
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
@@ -107,6 +122,12 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int leve
   return file;
 }
 
+std::size_t LongestSnapName(const std::filesystem::path& folder) {
+  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t longestFileName = limit > 0 ? static_cast<std::size_t>(limit) : kUsualNameLimit;
+  return longestFileName > kSuffixBytes ? longestFileName - kSuffixBytes : 0;
+}
+
 std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
                           const Vga& vga) {
   const Screen screen(vga.Memory().data(), Vga::kVisibleBytes);
@@ -128,19 +149,19 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
   };
   if (vga.Mode() == Vga::kTextMode) files.emplace_back(".txt", Bytes(text));
   std::string error;
-  for (const auto& [suffix, bytes] : files) {
-    const std::filesystem::path path = folder / (stem + suffix);
-    if (std::string failure = WriteFile(PartName(path), bytes); !failure.empty()) {
-      error = "cannot write " + path.string() + ": " + failure;
-      break;
+  std::vector<std::filesystem::path> parts(files.size());
+  for (std::size_t i = 0; i < files.size() && error.empty(); ++i) {
+    if (std::string failure = WritePart(folder, files[i].second, parts[i]); !failure.empty()) {
+      error = "cannot write " + (folder / (stem + files[i].first)).string() + ": " + failure;
     }
   }
-  for (const auto& [suffix, bytes] : files) {
-    const std::filesystem::path path = folder / (stem + suffix);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (parts[i].empty()) continue;
+    const std::filesystem::path path = folder / (stem + files[i].first);
     std::error_code renaming;
-    if (error.empty()) std::filesystem::rename(PartName(path), path, renaming);
+    if (error.empty()) std::filesystem::rename(parts[i], path, renaming);
     if (renaming) error = "cannot write " + path.string() + ": " + renaming.message();
-    std::filesystem::remove(PartName(path), renaming);  // left only when something failed
+    std::filesystem::remove(parts[i], renaming);  // left only when something failed
   }
   return error;
 }

@@ -35,6 +35,9 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac,
 // The text screen as 25 lines, each without trailing blanks and ended by '\n'.
 std::string TextLines(const machine::Vga::TextScreen& text);
 
+// The longest snap name whose files `folder` can hold: its limit on a name, less a suffix.
+std::size_t LongestSnapName(const std::filesystem::path& folder);
+
 // Writes the three files (four in text mode) into `folder`. Returns an empty string, or what went
 // wrong.
 std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view name,

@@ -16,9 +16,11 @@ namespace {
 // are its side of the meeting. The formatter would take them for C++ and split "=>".
 // clang-format off
 
-EM_JS(double, tour_wall_ms, (), { return performance.now(); });
+// The page's clock: performance.now(), standing still while the page is hidden.
+EM_JS(double, tour_wall_ms, (), { return Module.tourNow(); });
 
-// Resolves after `ms`, or at once when the page calls Module.tourWake() (a key, a controller).
+// Resolves after `ms`, or at once when the page calls Module.tourWake() (a key, a controller,
+// the page shown again). While the page is hidden its clock stands still: only the wake ends it.
 EM_ASYNC_JS(void, tour_sleep_ms, (double ms), {
   await new Promise(resolve => {
     let timer = 0;
@@ -27,7 +29,7 @@ EM_ASYNC_JS(void, tour_sleep_ms, (double ms), {
       Module.tourWake = null;
       resolve();
     };
-    timer = setTimeout(done, ms);
+    if (!Module.tourHidden()) timer = setTimeout(done, ms);
     Module.tourWake = done;
   });
 });

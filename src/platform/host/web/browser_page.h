@@ -1,6 +1,6 @@
-// The page as the program's host sees it in the browser: performance.now() for the wall,
+// The page as the program's host sees it in the browser: the page's clock for the wall,
 // a sleep that gives the thread back to the browser (Asyncify) and ends early on a key, the
-// keys and the controller the page has queued, and the <canvas id="screen"> drawn on.
+// keys and the controller the page has queued, and the pictures handed to the page to show.
 #pragma once
 
 #include <memory>

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/host/sdl/display_mode.h"
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/surface_presenter.h"
@@ -34,6 +36,12 @@ std::unique_ptr<frames::Picture> Blocks(int width, int height) {
     }
   }
   return picture;
+}
+
+int NearestBy16_16(int i, int from, int to) {
+  const std::uint64_t step =
+      (static_cast<std::uint64_t>(from) << 16) / static_cast<std::uint64_t>(to);
+  return static_cast<int>((static_cast<std::uint64_t>(i) * step + step / 2) >> 16);
 }
 
 struct Shown {
@@ -63,9 +71,10 @@ class Presenting : public ::testing::Test {
   }
   ~Presenting() override { SDL_Quit(); }
 
-  Shown ThroughTheSurface(const frames::Picture& picture, int width, int height) {
+  Shown ThroughTheSurface(const frames::Picture& picture, int width, int height,
+                          DisplayMode mode = DisplayMode::Sharp) {
     SDL_Window* window = SDL_CreateWindow("tourtest", 0, 0, width, height, 0);
-    auto presenter = SurfacePresenter::Make(window);
+    auto presenter = SurfacePresenter::Make(window, mode);
     presenter->Show(picture);
     Shown shown = Read(SDL_GetWindowSurface(window));
     presenter.reset();
@@ -73,12 +82,13 @@ class Presenting : public ::testing::Test {
     return shown;
   }
 
-  static Shown ThroughTheRenderer(const frames::Picture& picture, int width, int height) {
+  static Shown ThroughTheRenderer(const frames::Picture& picture, int width, int height,
+                                  DisplayMode mode = DisplayMode::Sharp) {
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(target, nullptr, 0xFFFFFFFF);  // white: the presenter must paint the bars
     {
-      RendererPresenter presenter{RendererPtr(SDL_CreateSoftwareRenderer(target))};
+      RendererPresenter presenter{RendererPtr(SDL_CreateSoftwareRenderer(target)), mode};
       presenter.Show(picture);
     }
     Shown shown = Read(target);
@@ -118,7 +128,8 @@ TEST_F(Presenting, BothWaysShowTheSamePicture) {
       {320, 200, 320, 240},    // 1x, the smallest window
       {320, 200, 640, 480},    //
       {320, 200, 960, 720},    // 3x, then smoothly 3.6 rows a row
-      {320, 200, 1000, 700},   // bars left and right
+      {320, 200, 1000, 700},   // bars left and right; centres on edges
+      {320, 200, 1366, 768},   //
       {320, 200, 1280, 1024},  // bars above and below
       {640, 400, 800, 600},    // the text screen
   };
@@ -141,9 +152,10 @@ TEST_F(Presenting, BothWaysShowTheSamePicture) {
           ASSERT_EQ(renderer.At(x, y), 0u) << x << "," << y;
           continue;
         }
-        // The surface path against the picture: its nearest pixel.
-        const int px = ((x - box.x) * 2 + 1) * c.pictureWidth / (box.width * 2);
-        const int py = ((y - box.y) * 2 + 1) * c.pictureHeight / (box.height * 2);
+        // The surface path against the picture: the pixel under its centre, a centre on an
+        // edge stepped as the renderers step, 16.16 fixed point.
+        const int px = NearestBy16_16(x - box.x, c.pictureWidth, box.width);
+        const int py = NearestBy16_16(y - box.y, c.pictureHeight, box.height);
         ASSERT_EQ(surface.At(x, y),
                   picture->pixels[static_cast<std::size_t>(py * c.pictureWidth + px)] & kRgb)
             << x << "," << y;
@@ -184,6 +196,52 @@ TEST_F(Presenting, APictureAfterAnotherShowsAsIfShownAlone) {
   const Shown alone = ThroughTheSurface(*second, 960, 720);
   EXPECT_EQ(afterFirst.pixels, alone.pixels);
   EXPECT_EQ(again.pixels, alone.pixels);
+}
+
+// The modes without a smooth step: both ways draw the same pixels, each of the picture's
+// pixels a x b times in the box (stretch: the nearest one), black around it; and a second
+// picture in another box leaves nothing of the first.
+TEST_F(Presenting, EachModeDrawsTheSamePixelsBothWays) {
+  ASSERT_TRUE(ready_) << SDL_GetError();
+  const auto picture = Blocks(320, 200);
+  const auto text = Blocks(640, 400);
+  for (const DisplayMode mode : {DisplayMode::Integer, DisplayMode::Square, DisplayMode::Stretch}) {
+    for (const auto& [width, height] : {std::pair{1280, 800}, {1920, 1080}, {1000, 700}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << DisplayModeName(mode) << " in " << width << "x" << height);
+      const Shown surface = ThroughTheSurface(*picture, width, height, mode);
+      const Shown renderer = ThroughTheRenderer(*picture, width, height, mode);
+      ASSERT_EQ(surface.pixels.size(), renderer.pixels.size());
+      const Placement placed = PlacePicture(mode, 320, 200, width, height);
+      const Rect& box = placed.box;
+      int differing = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const bool inside =
+              x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+          std::uint32_t expected = 0;
+          if (inside && placed.across > 0) {
+            const int px = (x - box.x) / placed.across;
+            const int py = (y - box.y) / placed.down;
+            expected = picture->pixels[static_cast<std::size_t>(py * 320 + px)] & kRgb;
+          } else if (inside) {
+            expected = renderer.At(x, y);
+          }
+          differing += surface.At(x, y) != expected || renderer.At(x, y) != expected ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  // The text screen, then the game's picture, in one window: boxes of their own.
+  SDL_Window* window = SDL_CreateWindow("tourtest", 0, 0, 1920, 1080, 0);
+  auto presenter = SurfacePresenter::Make(window, DisplayMode::Integer);
+  presenter->Show(*text);
+  presenter->Show(*picture);
+  const Shown after = Read(SDL_GetWindowSurface(window));
+  presenter.reset();
+  SDL_DestroyWindow(window);
+  EXPECT_EQ(after.pixels, ThroughTheSurface(*picture, 1920, 1080, DisplayMode::Integer).pixels);
 }
 
 }  // namespace

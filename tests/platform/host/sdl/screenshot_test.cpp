@@ -23,7 +23,7 @@ TEST(Screenshot, IsTheAspectCorrectedPictureAsPngUnderTheNextFreeName) {
   picture->pixels.fill(0xFF000000u);
   picture->pixels[0] = 0xFF102030u;
   picture->pixels[319 + 199 * 320] = 0xFFFFFFFFu;
-  ASSERT_TRUE(WriteScreenshot(path, *picture));
+  ASSERT_EQ(WriteScreenshot(path, *picture), "");
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -22,6 +22,12 @@ std::unique_ptr<frames::Picture> Numbered(int width, int height) {
 
 constexpr std::uint32_t kUntouched = 0x12345678;
 
+int NearestBy16_16(int i, int from, int to) {
+  const std::uint64_t step =
+      (static_cast<std::uint64_t>(from) << 16) / static_cast<std::uint64_t>(to);
+  return static_cast<int>((static_cast<std::uint64_t>(i) * step + step / 2) >> 16);
+}
+
 std::vector<std::uint32_t> Scaled(const frames::Picture& picture, int windowWidth,
                                   int windowHeight) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(windowWidth * windowHeight), kUntouched);
@@ -89,9 +95,10 @@ TEST(SurfaceScale, EveryPixelOfTheBoxIsItsNearestAndNothingOutsideIsTouched) {
           ASSERT_EQ(got, kUntouched) << width << "x" << height << " at " << x << "," << y;
           continue;
         }
-        // The picture's pixel under the centre of this one.
-        const int px = ((x - box.x) * 2 + 1) * 320 / (box.width * 2);
-        const int py = ((y - box.y) * 2 + 1) * 200 / (box.height * 2);
+        // The picture's pixel under the centre of this one, stepped as SDL's renderer steps
+        // (16.16 fixed point), which decides a centre on the edge between two.
+        const int px = NearestBy16_16(x - box.x, 320, box.width);
+        const int py = NearestBy16_16(y - box.y, 200, box.height);
         ASSERT_EQ(got, picture->pixels[static_cast<std::size_t>(py * 320 + px)])
             << width << "x" << height << " at " << x << "," << y;
       }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The program as a player meets it, in a real X server (Xvfb): the window shows, keys typed
 # into it reach the program, and each way of ending it ends with status 0. After a fatal error,
-# with standard output not a terminal, the report's message box is up: each ending signal
-# ends the program with the report's status, and no process of it is left. A session recorded
+# with standard output not a terminal, the report's message box is up: each ending signal, and
+# the display lost, end the program with the report's status, and no process of it is left. A session recorded
 # with --record replays in tourrun to the same end picture, console and status, and plays back
 # in the window with --play to the same end; one that cannot be written whole (no room, its
-# folder removed) is said once with its reason and ends with status 1, its lines whole.
+# folder removed) is said once with its reason and ends with status 1, its lines whole. F12
+# pressed faster than screenshots are written leaves the window free: SIGTERM is taken at once.
+# Started in a folder too deep to be named by a path, the program finds its pack there and
+# writes its screenshots there.
 # Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
 # without Xvfb or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
@@ -21,7 +24,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup recorded record_full record_gone; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone shots deep; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -30,8 +33,11 @@ fi
 
 mkdir -p "$data_dir"
 cd "$data_dir" || exit 1
+data_dir_path="$(pwd)"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+# The settings are the case's own, never the account's.
+export XDG_CONFIG_HOME="$out/config"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -125,13 +131,28 @@ case $how in
     # The first font is there but empty: status 100, and the box shows the report.
     empty="$(mktemp -d)"
     : >"$empty/CL7X8.Fnt"
+    if [ "$how" = fatal_lost ]; then
+      # An X server of this case's own, to be ended under the box.
+      Xvfb -displayfd 9 -screen 0 640x480x24 9>"$out/display" 2>/dev/null &
+      server=$!
+      for _ in $(seq 50); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+      done
+      export DISPLAY=":$(cat "$out/display")"
+    fi
     (cd "$empty" && exec "$program" >"$out/$how.txt" 2>"$out/$how.err") &
     pid=$!
     kids="$(children_of $pid)"
     [ -n "$kids" ] || fail "$how: no message box process"
     sleep 0.5
     signal=${how#fatal_}
-    kill -"${signal^^}" $pid
+    if [ "$signal" = lost ]; then
+      kill -TERM "$server"
+      wait "$server"
+    else
+      kill -"${signal^^}" $pid
+    fi
     wait_end $pid
     rm -r "$empty"
     [ "$status" = 100 ] || fail "$how: status $status"
@@ -174,6 +195,52 @@ case $how in
       [ $? != 2 ] || fail "$how: tourrun refuses the recording: $(cat "$out/cut.log")"
     fi
     ;;
+  shots)
+    "$program" >"$out/$how.txt" 2>"$out/$how.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 2.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    # shellcheck disable=SC2046
+    xdotool key --delay 5 $(printf 'F12 %.0s' $(seq 100)) 2>/dev/null
+    asked=$(date +%s%N)
+    kill -TERM $pid
+    wait_end $pid
+    took=$((($(date +%s%N) - asked) / 1000000))
+    [ "$status" = 0 ] || fail "$how: status $status"
+    [ "$took" -lt 2000 ] || fail "$how: SIGTERM took $took ms"
+    grep -q "^${name}: screenshot dropped: " "$out/$how.err" || fail "$how: no press dropped"
+    written="$(grep -c "^${name}: screenshot ${name}-" "$out/$how.err")"
+    [ "$(find . -maxdepth 1 -name "${name}-*.png" | wc -l)" = "$written" ] ||
+      fail "$how: $written screenshots said, others on disk"
+    [ "$written" -ge 1 ] || fail "$how: no screenshot written"
+    rm -f ./"${name}"-*.png
+    ;;
+  deep)
+    # 25 folders of 200 bytes each: a path of over 5000 bytes, past PATH_MAX.
+    level="$(printf 'd%.0s' $(seq 200))"
+    (
+      cd "$out" || exit 1
+      for _ in $(seq 25); do mkdir "$level" && cd "$level" || exit 1; done
+      cp "$data_dir_path"/* . || exit 1
+      exec "$program" >"$out/$how.txt" 2>"$out/$how.err"
+    ) &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 2.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key F12 2>/dev/null
+    sleep 1
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 0 ] || fail "$how: status $status $(head -1 "$out/$how.err")"
+    shots="$(
+      cd "$out" || exit 1
+      for _ in $(seq 25); do cd "$level" || exit 1; done
+      ls "${name}"-*.png 2>/dev/null
+    )"
+    [ "$shots" = "${name}-0000.png" ] || fail "$how: screenshots '$shots'"
+    ;;
   *)
     # Typed keys: once the presents screen has risen (a key during its fades is not read),
     # Enter passes it, then Esc at the main menu quits. Closing the window, SIGTERM and SIGHUP:
@@ -208,7 +275,7 @@ case $how in
     # Xvfb has no GPU, only GL drawn by the CPU: the window presents through its surface.
     grep -q "^${name}: presenting through the window surface (" "$out/$how.err" ||
       fail "$how: not presenting through the window surface"
-    [ "$how" != close ] || grep -q "; SDL_RENDER_DRIVER=bogus is no renderer SDL knows)$" "$out/$how.err" ||
+    [ "$how" != close ] || grep -q "; SDL_RENDER_DRIVER=bogus is no renderer SDL knows); display sharp " "$out/$how.err" ||
       fail "$how: SDL_RENDER_DRIVER=bogus not named as unknown: $(cat "$out/$how.err")"
     if [ "$how" = typed ]; then
       grep -q "Global Walking Speed set to: " "$out/typed.txt" || fail "typed keys: no start-up lines"
@@ -220,7 +287,7 @@ case $how in
 esac
 
 for f in "$out"/*.err; do
-  grep -v -e "screenshot" -e "presenting through" -e "recording: cannot write" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
+  grep -v -e "screenshot" -e "presenting through" -e "recording: cannot write" -e "^X connection" -e "^XIO: " -e " requests (" "$f" | grep -q . && { echo "--- $(basename "$f")"; cat "$f"; }
 done
 [ "$failures" = 0 ] && echo "$TOUR_SESSION_CASE passed"
 exit $((failures > 0))

@@ -78,6 +78,8 @@ TEST_F(Window, KeysReachTheProgramExceptTheWindowsOwn) {
          Push(SDL_KEYUP, SDL_SCANCODE_LALT);
          Push(SDL_KEYDOWN, SDL_SCANCODE_F12);  // a screenshot, not the program's
          Push(SDL_KEYUP, SDL_SCANCODE_F12);
+         // Alt's quick release comes only after its shortest hold.
+         while (handledBytes.size() < 2) machine::Halt();
          Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
          Push(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, KMOD_NONE, 1);  // repeats are the machine's
          PushFocusLost();
