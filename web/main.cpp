@@ -27,8 +27,7 @@ int main() {
   const tourrun::ScriptParse play = tourrun::ParseScript(page.ScriptToPlay());
   if (play.error) {
     page.Ended(kBadScriptStatus, "The recording cannot be played: line " +
-                                     std::to_string(play.error->line) + ": " +
-                                     play.error->message);
+                                     std::to_string(play.error->line) + ": " + play.error->message);
     return kBadScriptStatus;
   }
   tourrun::SessionWriter recording;

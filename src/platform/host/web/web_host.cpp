@@ -10,8 +10,7 @@
 namespace webhost {
 
 // A controller already there is plugged in before the program looks for one, as in the window.
-WebHost::WebHost(Page& page, std::span<const tourrun::Command> play,
-                 tourrun::SessionWriter* record)
+WebHost::WebHost(Page& page, std::span<const tourrun::Command> play, tourrun::SessionWriter* record)
     : page_(page), pacer_(page), session_(record), playing_(!play.empty()) {
   if (playing_) hostplayer::PlayScript(clock_, play);
   if (session_ != nullptr) player_.Record(*session_);

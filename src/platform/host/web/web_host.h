@@ -93,7 +93,7 @@ class WebHost : public machine::Host {
   void TakeInput(Nanoseconds taken);
   void TakeKey(Nanoseconds when, tourrun::KeyMotion motion, std::string_view code);
   std::string SessionText() const;  // the recording as written so far
-  void Capture();  // shows the frame due, if it is ready and changed
+  void Capture();                   // shows the frame due, if it is ready and changed
   void ShowFrame(const frames::Frame* frame);
 
   Page& page_;

@@ -3,7 +3,6 @@
 #include "platform/host/web/web_host.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
