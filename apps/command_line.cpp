@@ -105,6 +105,31 @@ std::string ApplyCaptures(Launch& launch, std::string_view value) {
   return StartingPath(value, launch.captures);
 }
 
+std::string ApplyLayout(Launch& launch, std::string_view value) {
+  const std::optional<hostinput::PadLayout> layout = hostinput::PadLayoutNamed(value);
+  if (!layout) return hostinput::PadLayoutChoices();
+  launch.program.controller.layout = *layout;
+  return {};
+}
+
+std::string ApplyDeadZone(Launch& launch, std::string_view value) {
+  const std::optional<int> percent = Within(value, 0, hostinput::kLargestDeadZonePercent);
+  if (!percent) {
+    return "a percentage of full deflection from 0 to " +
+           std::to_string(hostinput::kLargestDeadZonePercent);
+  }
+  launch.program.controller.deadZonePercent = *percent;
+  return {};
+}
+
+template <std::size_t kLine>
+std::string ApplyLine(Launch& launch, std::string_view value) {
+  const std::optional<hostinput::PadButtons> buttons = hostinput::PadButtonsNamed(value);
+  if (!buttons) return hostinput::PadButtonChoices();
+  launch.program.controller.lines[kLine] = *buttons;
+  return {};
+}
+
 // The window's place as the settings file keeps it: "X,Y", either may be below zero.
 std::string ApplyPosition(Launch& launch, std::string_view value) {
   constexpr int kFarthest = 1 << 20;
@@ -186,6 +211,15 @@ constexpr std::array kOptions{
     Option{"--scale", "N", "open a window of N x 320 by N x 240 pixels", ApplyScale},
     Option{{}, {}, {}, ApplyPosition, kWindowSection, "position"},
     Option{{}, {}, {}, ApplyMonitor, kWindowSection, "monitor"},
+    Option{"--controller-layout", "NAME",
+           "the controller's layout: auto, xbox, nintendo or playstation", ApplyLayout,
+           "controller", "layout"},
+    Option{"--deadzone", "PERCENT", "a stick is centred within PERCENT of its reach (15)",
+           ApplyDeadZone, "controller", "deadzone"},
+    Option{{}, {}, {}, ApplyLine<0>, "controller", "line1"},
+    Option{{}, {}, {}, ApplyLine<1>, "controller", "line2"},
+    Option{{}, {}, {}, ApplyLine<2>, "controller", "line3"},
+    Option{{}, {}, {}, ApplyLine<3>, "controller", "line4"},
     Option{"--captures", "DIR", "save screenshots and recordings in DIR", ApplyCaptures, "paths",
            "captures", true},
     Option{"--record", "DIR", "record the session into DIR as a tourrun script", ApplyRecord},
@@ -218,6 +252,15 @@ const Option* FindSetting(std::string_view section, std::string_view key) {
     }
   }
   return nullptr;
+}
+
+// `[keys]`: a key of the player's keyboard, as SDL names it, is the PC key tourrun names.
+std::string BindKey(Launch& launch, std::string_view host, std::string_view pc) {
+  const std::string wrong = launch.program.keys.Bind(host, pc);
+  if (wrong.empty()) return wrong;
+  if (wrong.starts_with("unknown key name"))
+    return wrong + " in [" + std::string(kKeysSection) + "]";
+  return "bad value '" + std::string(pc) + "' for " + std::string(host) + " (" + wrong + ")";
 }
 
 // A path of the settings file: "~/" from the home folder, a relative one from the file's.
@@ -264,7 +307,7 @@ LaunchParse ParseCommandLine(std::span<const char* const> arguments, const Launc
 }
 
 std::string Usage(std::string_view program) {
-  constexpr std::size_t kHelpColumn = 18;
+  constexpr std::size_t kHelpColumn = 28;
   std::string usage = "usage: ";
   usage.append(program).append(" [OPTION]...\n");
   for (const Option& option : kOptions) {
@@ -277,7 +320,8 @@ std::string Usage(std::string_view program) {
   }
   usage +=
       "The data pack is taken from --data, else the current folder if it holds one, else\n"
-      "TOUR_DATA_DIR, else the installed data folder.\n";
+      "TOUR_DATA_DIR, else the installed data folder. Settings are read from tourdemo.ini\n"
+      "(--paths says which), the command line over it; see tourdemo(6).\n";
   return usage;
 }
 
@@ -287,6 +331,12 @@ std::vector<std::string> ApplySettings(std::span<const SettingsEntry> entries,
   std::vector<std::string> warnings;
   for (const SettingsEntry& entry : entries) {
     const std::string where = std::string(name) + ":" + std::to_string(entry.line) + ": ";
+    if (SameName(entry.section, kKeysSection)) {
+      if (std::string wrong = BindKey(launch, entry.key, entry.value); !wrong.empty()) {
+        warnings.push_back(where + wrong + ", left at its default");
+      }
+      continue;
+    }
     const Option* setting = FindSetting(entry.section, entry.key);
     if (setting == nullptr) {
       // Other sections may be another version's; an unknown key of ours is a slip.

@@ -50,6 +50,8 @@ std::vector<std::string> ApplySettings(std::span<const SettingsEntry> entries,
 // The lines of the settings file the program owns and writes back: the window's place.
 std::vector<SettingValue> RememberedWindow(const sdlhost::WindowPlace& place);
 inline constexpr std::string_view kWindowSection = "window";
+// Each line of this section binds a key of the player's keyboard (SDL's name) to a PC key.
+inline constexpr std::string_view kKeysSection = "keys";
 
 // "usage: PROGRAM [OPTION]..." and a line for each option, each line ended.
 std::string Usage(std::string_view program);

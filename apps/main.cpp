@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
   }
   program.sessionComment = std::string(kProgramName) + " session: tourrun --speed " +
                            std::to_string(kWalkingSpeed) + " --script session.txt";
+  // SDL's controller mappings beside the settings.
+  if (!settings.path.file.empty()) {
+    program.controllerMappings = settings.path.file.parent_path() / "gamecontrollerdb.txt";
+  }
   program.ended = [&settings](const sdlhost::WindowPlace& place) { Remember(settings, place); };
   return sdlhost::RunInWindow(program);
 }

@@ -4,6 +4,7 @@
 // ends, the page shows its last picture and its last line.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/start_up.h"
@@ -24,21 +25,24 @@ constexpr const char* kRecordingFolder = "/recording";
 
 int main() {
   webhost::BrowserPage page;
-  const tourrun::ScriptParse play = tourrun::ParseScript(page.ScriptToPlay());
-  if (play.error) {
+  // Only the text is kept: the commands are read again as the machine reaches them.
+  const std::string script = page.ScriptToPlay();
+  if (const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(script)) {
     page.Ended(kBadScriptStatus, "The recording cannot be played: line " +
-                                     std::to_string(play.error->line) + ": " + play.error->message);
+                                     std::to_string(error->line) + ": " + error->message);
     return kBadScriptStatus;
   }
+  const std::optional<tourrun::CommandCursor> play =
+      script.empty() ? std::nullopt : std::optional<tourrun::CommandCursor>(script);
   tourrun::SessionWriter recording;
-  if (play.commands.empty()) {
+  if (!play) {
     const std::string comment = "tourdemo session: tourrun --speed " +
                                 std::to_string(kWalkingSpeed) + " --script session.txt";
     if (const std::string error = recording.Open(kRecordingFolder, comment); !error.empty()) {
       std::fprintf(stderr, "recording: %s\n", error.c_str());
     }
   }
-  webhost::WebHost host(page, play.commands, recording.IsOpen() ? &recording : nullptr);
+  webhost::WebHost host(page, play ? &*play : nullptr, recording.IsOpen() ? &recording : nullptr);
   int status = 0;
   {
     machine::Machine pc(host);

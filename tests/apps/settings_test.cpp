@@ -111,6 +111,27 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
   }
 }
 
+// [keys]: SDL's name of a key = tourrun's name of a PC key; several keys for one PC key; the
+// table's keys that are not named stay as they were.
+TEST(SettingsFile, KeysAreBoundByTheirNamesToPcKeys) {
+  const Applied applied = Apply(
+      "[keys]\nW = Up\nkeypad 8 = up\nSpace = none\nLeft Shift = Enter\nJ = Jump\nWarp = Up\n");
+  ASSERT_EQ(applied.error, "");
+  EXPECT_EQ(applied.warnings,
+            (std::vector<std::string>{
+                "t.ini:6: bad value 'Jump' for J (a PC key as tourrun names it, or none), left at "
+                "its default",
+                "t.ini:7: unknown key name 'Warp' in [keys], left at its default"}));
+  const sdlhost::KeyBindings& keys = applied.launch.program.keys;
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_W), tourrun::FindKey("Up"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_KP_8), tourrun::FindKey("Up"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_UP), tourrun::FindKey("Up"));  // still its own
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_LSHIFT), tourrun::FindKey("Enter"));
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_SPACE), std::nullopt);
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_J), tourrun::FindKey("J"));  // the bad line changed nothing
+  EXPECT_EQ(keys.KeyOf(SDL_SCANCODE_A), tourrun::FindKey("A"));
+}
+
 TEST(SettingsFile, TheCommandLineWinsOverTheFile) {
   const Applied file =
       Apply("[video]\ndisplay = stretch\n[window]\nsize = 800x600\nfullscreen = yes\n");

@@ -146,16 +146,17 @@ std::string Play(const Replay& replay, const std::string& scriptText,
   headless::HeadlessHost host;
   machine::Machine pc(host);
   pc.SetPortWriteLog(writes);
-  tourrun::WatchPresentedFrames(host, [&digests](const tourrun::PresentedFrame& presented) {
-    if (presented.changed) digests << FrameLine(presented) << '\n';
+  tourrun::PresentedFrames presented([&digests](const tourrun::PresentedFrame& frame) {
+    if (frame.changed) digests << FrameLine(frame) << '\n';
   });
+  presented.Watch(host);
   std::ostringstream messages;
   tourrun::RunSettings settings;
   settings.snapDir = snaps;
   const std::uint8_t speed = WalkingSpeed(replay);
   const int status = tourrun::RunScripted(
       host, parsed.commands, settings, [speed] { return tour::RunTour(speed); }, messages);
-  host.WatchFrames(nullptr);
+  presented.End(host, pc);
   fs::current_path(previous);
   for (const tourrun::Command& command : parsed.commands) {
     const auto* snap = std::get_if<tourrun::SnapCommand>(&command.action);
@@ -198,6 +199,10 @@ std::optional<std::string> FirstDifference(const std::string& got, const std::st
     const std::string mine = i < a.size() ? a[i] : "(nothing)";
     const std::string theirs = i < b.size() ? b[i] : "(nothing)";
     if (mine == theirs) continue;
+    if (Describe(mine) == Describe(theirs)) {
+      return Describe(mine) + " differs first (line " + std::to_string(i + 1) +
+             ")\n  got:      " + mine + "\n  expected: " + theirs;
+    }
     return "first difference at line " + std::to_string(i + 1) + ": the run gave " +
            Describe(mine) + ", the digests have " + Describe(theirs) + "\n  got:      " + mine +
            "\n  expected: " + theirs;

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <variant>
 
 #include "data_folder.h"
 #include "end_state.h"
+#include "frame_files.h"
 #include "game/start_up.h"
 #include "options.h"
 #include "platform/host/headless/headless_host.h"
@@ -60,9 +63,10 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
 
 // A snap whose files' names the folder cannot hold is refused with the script, before anything
 // runs, not when the run reaches it.
-bool SnapNamesFit(std::span<const tourrun::Command> commands, const std::filesystem::path& folder) {
+bool SnapNamesFit(tourrun::CommandCursor commands, const std::filesystem::path& folder) {
   const std::size_t longest = tourrun::LongestSnapName(folder);
-  for (const tourrun::Command& command : commands) {
+  while (const std::optional<tourrun::Command> next = commands.Next()) {
+    const tourrun::Command& command = *next;
     const auto* snap = std::get_if<tourrun::SnapCommand>(&command.action);
     if (snap == nullptr || snap->name.size() <= longest) continue;
     std::cerr << "tourrun: script line " << command.line << ": snap name of " << snap->name.size()
@@ -94,6 +98,48 @@ bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std
   return false;
 }
 
+// --frames and --video: a write that fails ends the program as `quit` does, and the run with
+// status 1, leaving nothing of either behind.
+class FrameOutput {
+ public:
+  std::string Open(const tourrun::Options& options) {
+    std::string error;
+    if (options.framesDir) error = folder_.emplace().Open(*options.framesDir);
+    if (error.empty() && options.video) error = video_.emplace().Open(*options.video);
+    return error;
+  }
+
+  void Watch(headless::HeadlessHost& host) {
+    if (folder_ || video_) frames_.Watch(host);
+  }
+
+  // After the program's end.
+  std::string Finish(headless::HeadlessHost& host, const machine::Machine& pc) {
+    if (folder_ || video_) frames_.End(host, pc);
+    if (error_.empty() && folder_) error_ = folder_->Finish();
+    if (error_.empty() && video_) error_ = video_->Finish();
+    if (!error_.empty()) {
+      if (folder_) folder_->Abandon();
+      if (video_) video_->Abandon();
+    }
+    return error_;
+  }
+
+ private:
+  void Take(const tourrun::PresentedFrame& presented) {
+    if (!error_.empty()) return;
+    if (folder_) error_ = folder_->Take(presented);
+    if (error_.empty() && video_) error_ = video_->Take(presented);
+    if (!error_.empty() && machine::Machine::Attached()) machine::Machine::Current().RequestQuit();
+  }
+
+  std::optional<tourrun::FrameFolder> folder_;
+  std::optional<tourrun::VideoFile> video_;
+  std::string error_;
+  tourrun::PresentedFrames frames_{
+      [this](const tourrun::PresentedFrame& presented) { Take(presented); }};
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,22 +163,29 @@ int main(int argc, char** argv) {
       return kBadUsageStatus;
     }
   }
-  const tourrun::ScriptParse script = tourrun::ParseScript(text);
-  if (script.error) {
-    std::cerr << "tourrun: script line " << script.error->line << ": " << script.error->message
-              << '\n';
+  // Read whole for its faults here, and again as the run reaches its commands: only its text
+  // is kept.
+  if (const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(text)) {
+    std::cerr << "tourrun: script line " << error->line << ": " << error->message << '\n';
     return kBadUsageStatus;
   }
+  const tourrun::CommandCursor script(text);
   std::filesystem::path dataFolder;
   if (options.dataFolder && (dataFolder = FindDataPack(*options.dataFolder)).empty()) {
     return kNoDataStatus;
   }
-  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script.commands, options.snapDir)) {
+  if (!PrepareSnapDir(options.snapDir) || !SnapNamesFit(script, options.snapDir)) {
     return kBadUsageStatus;
   }
   std::FILE* endState = nullptr;
   if (options.endState && (endState = OpenEndState(*options.endState)) == nullptr) {
     return kBadUsageStatus;
+  }
+  FrameOutput output;
+  if (const std::string error = output.Open(options); !error.empty()) {
+    std::cerr << "tourrun: " << error << '\n';
+    if (endState != nullptr) std::fclose(endState);
+    return tourrun::kSnapFailedStatus;
   }
   if (!dataFolder.empty() && !EnterDataFolder(dataFolder, options.snapDir)) {
     if (endState != nullptr) std::fclose(endState);
@@ -141,10 +194,18 @@ int main(int argc, char** argv) {
 
   headless::HeadlessHost host(&std::cout);
   machine::Machine pc(host);
+  output.Watch(host);
   const tourrun::RunSettings settings{options.snapDir, options.timeLimit};
+  // What the run says of its end is moot when the frames' failure ended it.
+  std::ostringstream messages;
   const int status = tourrun::RunScripted(
-      host, script.commands, settings, [&] { return tour::RunTour(options.walkingSpeed); },
-      std::cerr);
+      host, script, settings, [&] { return tour::RunTour(options.walkingSpeed); }, messages);
+  if (const std::string error = output.Finish(host, pc); !error.empty()) {
+    std::cerr << "tourrun: " << error << '\n';
+    if (endState != nullptr) std::fclose(endState);
+    return tourrun::kSnapFailedStatus;
+  }
+  std::cerr << messages.str();
   if (endState != nullptr &&
       !WriteEndState(endState, *options.endState, tourrun::EndStateText(pc, status))) {
     return tourrun::kSnapFailedStatus;

@@ -48,6 +48,18 @@ std::string ApplyEndState(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyFrames(Options& options, std::string_view value) {
+  if (value.empty()) return "a folder";
+  options.framesDir = std::string(value);
+  return {};
+}
+
+std::string ApplyVideo(Options& options, std::string_view value) {
+  if (value.empty()) return "a file";
+  options.video = std::string(value);
+  return {};
+}
+
 std::string ApplyData(Options& options, std::string_view value) {
   if (value.empty()) return "a folder";
   options.dataFolder = std::string(value);
@@ -76,6 +88,10 @@ constexpr std::array kOptions{
            ApplyMaxSeconds},
     Option{"--end-state", "FILE", "write what the program left of the machine into FILE",
            ApplyEndState},
+    Option{"--frames", "DIR", "write every presented frame into DIR (NNNNNN.png, frames.txt)",
+           ApplyFrames},
+    Option{"--video", "FILE", "write the run as a YUV4MPEG2 video, a picture every retrace",
+           ApplyVideo},
     Option{"--help", "", "show this help and exit", ApplyHelp},
     Option{"--version", "", "show the version and exit", ApplyVersion},
 };

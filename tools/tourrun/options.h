@@ -19,7 +19,9 @@ struct Options {
   std::optional<std::string> script;  // "-" is standard input; none is an empty script
   std::filesystem::path snapDir = ".";
   Nanoseconds timeLimit = kDefaultTimeLimit;
-  std::optional<std::filesystem::path> endState;  // where the machine's end state goes
+  std::optional<std::filesystem::path> endState;   // where the machine's end state goes
+  std::optional<std::filesystem::path> framesDir;  // where every presented frame goes
+  std::optional<std::filesystem::path> video;      // the YUV4MPEG2 stream of the run
   // The data folder the program runs in; none is the working directory.
   std::optional<std::filesystem::path> dataFolder;
 };

@@ -1,25 +1,30 @@
 #include "presented_frames.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "platform/machine/machine.h"
 
 namespace tourrun {
 
-void WatchPresentedFrames(headless::HeadlessHost& host, FrameSink sink) {
-  auto shown = std::make_shared<frames::Frame>();
-  auto first = std::make_shared<bool>(true);
-  host.WatchFrames([&host, shown, first, sink = std::move(sink)](const machine::Machine& pc) {
-    const Nanoseconds now = host.Now();
-    PresentedFrame presented;
-    presented.number = machine::Vga::RetracesStartedBy(now) - 1;
-    presented.time = machine::Vga::RetraceStart(presented.number);
-    presented.changed = frames::CaptureFrame(pc.vga(), *shown) || *first;
-    presented.frame = shown.get();
-    *first = false;
-    sink(presented);
+void PresentedFrames::Watch(headless::HeadlessHost& host) {
+  host.WatchFrames([this, &host](const machine::Machine& pc) {
+    Present(pc, machine::Vga::RetracesStartedBy(host.Now()) - 1);
   });
+}
+
+void PresentedFrames::End(headless::HeadlessHost& host, const machine::Machine& pc) {
+  host.WatchFrames(nullptr);
+  Present(pc, machine::Vga::RetracesStartedBy(host.Now()));
+}
+
+void PresentedFrames::Present(const machine::Machine& pc, std::int64_t number) {
+  PresentedFrame presented;
+  presented.number = number;
+  presented.time = machine::Vga::RetraceStart(number);
+  presented.changed = frames::CaptureFrame(pc.vga(), *shown_) || first_;
+  presented.frame = shown_.get();
+  first_ = false;
+  sink_(presented);
 }
 
 std::string FrameBytes(const frames::Frame& frame) {

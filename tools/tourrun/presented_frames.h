@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/host/frames/frame.h"
@@ -24,8 +25,26 @@ struct PresentedFrame {
 
 using FrameSink = std::function<void(const PresentedFrame&)>;
 
-// Calls `sink` at every retrace from now on, until the host is watched otherwise.
-void WatchPresentedFrames(headless::HeadlessHost& host, FrameSink sink);
+// Gives `sink` a frame at every retrace while watching, and at the end the display as the
+// program left it, at the retrace that would have shown it next: a run that ends in text mode
+// ends on its last text screen.
+class PresentedFrames {
+ public:
+  explicit PresentedFrames(FrameSink sink) : sink_(std::move(sink)) {}
+  PresentedFrames(const PresentedFrames&) = delete;
+  PresentedFrames& operator=(const PresentedFrames&) = delete;
+
+  void Watch(headless::HeadlessHost& host);
+  // After the program's end: stops watching and presents the last frame.
+  void End(headless::HeadlessHost& host, const machine::Machine& pc);
+
+ private:
+  void Present(const machine::Machine& pc, std::int64_t number);
+
+  FrameSink sink_;
+  std::unique_ptr<frames::Frame> shown_ = std::make_unique<frames::Frame>();
+  bool first_ = true;
+};
 
 // The bytes a frame is told apart by: the mode, then the 64000 indices or the text screen's
 // characters, attributes and cursor, then the colour table, in a fixed order on every machine.

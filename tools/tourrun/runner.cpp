@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/session.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/snapshot/snapshot.h"
@@ -61,28 +62,38 @@ std::string SecondsText(Nanoseconds time) {
 int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
                 const RunSettings& settings, const std::function<int()>& program,
                 std::ostream& messages) {
+  return RunScripted(host, CommandCursor(commands), settings, program, messages);
+}
+
+int RunScripted(headless::HeadlessHost& host, const CommandCursor& commands,
+                const RunSettings& settings, const std::function<int()>& program,
+                std::ostream& messages) {
   auto state = std::make_shared<RunState>();
   TypeKeyCommands(commands, settings.timeLimit,
                   [&host](Nanoseconds when, headless::HeadlessHost::Action action) {
                     host.At(when, std::move(action));
                   });
-  for (const Command& command : commands) {
-    auto perform = [command, settings, state, &messages](Machine& pc) {
-      if (state->active) Perform(pc, command, settings, *state, messages);
-    };
-    // A snapshot only looks: the program's time and input stay as they would be without it.
-    if (std::holds_alternative<SnapCommand>(command.action)) {
-      host.LookAt(command.time, [perform] { perform(Machine::Current()); });
-    } else {
-      host.At(command.time, std::move(perform));
-    }
-  }
-  // After the script's own commands of the same moment.
-  host.At(settings.timeLimit, [state](Machine& pc) {
-    if (!state->active) return;
-    if (!pc.QuitRequested()) state->timedOut = true;
-    pc.RequestQuit();
-  });
+  CommandClock clock{
+      [&host](Nanoseconds when, headless::HeadlessHost::Action action) {
+        host.At(when, std::move(action));
+      },
+      // A snapshot only looks: the program's time and input stay as they would be without it.
+      [&host](Nanoseconds when, std::function<void()> look) { host.LookAt(when, std::move(look)); },
+  };
+  ScheduleCommands(
+      commands, std::move(clock),
+      [settings, state, &messages](Machine& pc, const Command& command) {
+        if (state->active) Perform(pc, command, settings, *state, messages);
+      },
+      settings.timeLimit,
+      // After the script's own commands of the same moment.
+      [&host, state, limit = settings.timeLimit] {
+        host.At(limit, [state](Machine& pc) {
+          if (!state->active) return;
+          if (!pc.QuitRequested()) state->timedOut = true;
+          pc.RequestQuit();
+        });
+      });
 
   const int status = program();
   state->active = false;
@@ -90,7 +101,9 @@ int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
   // A snapshot the run did not reach shows what the program left on the display: a recording
   // of a program that ended by itself ends so. A quit then is moot; anything else is named.
   bool named = false;
-  for (const Command& command : commands) {
+  CommandCursor rest = commands;
+  while (const std::optional<Command> next = rest.Next()) {
+    const Command& command = *next;
     if (command.line <= state->lastLineReached) continue;
     if (std::holds_alternative<SnapCommand>(command.action)) {
       Perform(Machine::Current(), command, settings, *state, messages);

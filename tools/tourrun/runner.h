@@ -29,5 +29,9 @@ struct RunSettings {
 int RunScripted(headless::HeadlessHost& host, std::span<const Command> commands,
                 const RunSettings& settings, const std::function<int()>& program,
                 std::ostream& messages);
+// The same, with the commands read as the run reaches them: a script's text costs no more.
+int RunScripted(headless::HeadlessHost& host, const CommandCursor& commands,
+                const RunSettings& settings, const std::function<int()>& program,
+                std::ostream& messages);
 
 }  // namespace tourrun

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint8_t kBreakBit = 0x80;
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 constexpr std::uint8_t kPausePrefix = 0xE1;
+constexpr std::uint8_t kPauseCode = 0x45;
 
 enum ShiftBit : std::uint8_t { RightShift = 1, LeftShift = 2, Control = 4, Alt = 8 };
 
@@ -88,28 +89,47 @@ void Bios::PutTypedKey(std::uint16_t key) {
   WriteWord(kKeyboardTail, next);
 }
 
-void Bios::KeyboardCode(std::uint8_t code) {
-  if (code == kExtendedPrefix || code == kPausePrefix) {
+bool Bios::KeyboardCode(std::uint8_t code) {
+  if (code == kPausePrefix) {
+    pauseStep_ = 1;
+    return false;
+  }
+  if (pauseStep_ == 1) {
+    pauseStep_ = 2;
+    return false;
+  }
+  if (pauseStep_ == 2) {
+    pauseStep_ = 0;
+    if (code != kPauseCode || Held()) return false;
+    WriteByte(kKeyboardFlags, static_cast<std::uint8_t>(ReadByte(kKeyboardFlags) | kHoldBit));
+    return true;
+  }
+  if (code == kExtendedPrefix) {
     extendedPrefix_ = true;
-    return;
+    return false;
   }
   const bool extended = extendedPrefix_;
   extendedPrefix_ = false;
   const bool released = (code & kBreakBit) != 0;
+  if (Held() && !released) {
+    WriteByte(kKeyboardFlags, static_cast<std::uint8_t>(ReadByte(kKeyboardFlags) & ~kHoldBit));
+    return false;
+  }
   const std::uint8_t make = code & static_cast<std::uint8_t>(~kBreakBit);
   std::uint8_t flags = ReadByte(kShiftFlags);
   if (const std::uint8_t bit = ShiftBitFor(make); bit != 0) {
     flags =
         released ? static_cast<std::uint8_t>(flags & ~bit) : static_cast<std::uint8_t>(flags | bit);
     WriteByte(kShiftFlags, flags);
-    return;
+    return false;
   }
-  if (released) return;
+  if (released) return false;
   char typed = '\0';
   if (!extended && make < kCharacterCodes) {
     typed = (flags & (LeftShift | RightShift)) ? kShifted[make] : kUnshifted[make];
   }
   PutTypedKey(static_cast<std::uint16_t>(make << 8 | static_cast<std::uint8_t>(typed)));
+  return false;
 }
 
 void FirmwareTimerInterrupt() {
@@ -120,8 +140,13 @@ void FirmwareTimerInterrupt() {
 
 void FirmwareKeyboardInterrupt() {
   Machine& pc = Machine::Current();
-  pc.bios().KeyboardCode(pc.keyboard().ReadData());
+  const bool held = pc.bios().KeyboardCode(pc.keyboard().ReadData());
   pc.pic().WriteCommand(kEndOfInterrupt);
+  if (!held) return;
+  // The hold ends in this handler, called again for the next key; a quit asked for (the window
+  // closed, the run's time up) ends it too, since nothing else could.
+  EnableInterrupts();
+  while (pc.bios().Held() && !pc.QuitRequested()) Halt();
 }
 
 }  // namespace machine

@@ -10,6 +10,8 @@ namespace machine {
 class Bios {
  public:
   static constexpr std::uint16_t kShiftFlags = 0x17;
+  static constexpr std::uint16_t kKeyboardFlags = 0x18;  // bit 3: held by Pause
+  static constexpr std::uint8_t kHoldBit = 0x08;
   static constexpr std::uint16_t kKeyboardHead = 0x1A;
   static constexpr std::uint16_t kKeyboardTail = 0x1C;
   static constexpr std::uint16_t kKeyboardBufferStart = 0x1E;
@@ -26,8 +28,11 @@ class Bios {
   void WriteWord(std::uint16_t offset, std::uint16_t value);
 
   std::uint32_t TickCount() const;
-  // What the firmware keeps of one code from the keyboard: shift state and typed keys.
-  void KeyboardCode(std::uint8_t code);
+  // What the firmware keeps of one code from the keyboard: shift state and typed keys. Pause
+  // (E1h 1Dh 45h) puts the machine on hold, and the next make code ends the hold and is not
+  // typed. Returns whether the code started a hold.
+  bool KeyboardCode(std::uint8_t code);
+  bool Held() const { return (ReadByte(kKeyboardFlags) & kHoldBit) != 0; }
   // One firmware timer tick: the time of day advances.
   void TimerTick();
   // Number of typed keys waiting in the keyboard buffer.
@@ -43,9 +48,14 @@ class Bios {
   std::array<std::uint8_t, 256> data_{};
   int greatestKeysWaiting_ = 0;
   bool extendedPrefix_ = false;
+  // Where in Pause's E1h 1Dh 45h the last codes were: 0 outside it, 1 after E1h, 2 after its
+  // Ctrl code, which is no Ctrl.
+  int pauseStep_ = 0;
 };
 
-// The firmware's own interrupt handlers, as found in vectors 8 and 9 at start.
+// The firmware's own interrupt handlers, as found in vectors 8 and 9 at start. On Pause the
+// keyboard's holds the machine inside itself, interrupts on, until the hold ends: the timer and
+// what the program hangs on it go on, the program's own work does not.
 void FirmwareTimerInterrupt();
 void FirmwareKeyboardInterrupt();
 

@@ -195,6 +195,22 @@ TEST(Tourrun, AKeyHeldToTheLargestTimeLimitCostsNoMoreThanOneHeldForAMoment) {
   }
 }
 
+// A script as large as a script may be costs a few times its size, however its commands are
+// spread: all at one moment, or over a soak of a million seconds.
+TEST(Tourrun, AScriptAsLargeAsAllowedRunsInAFewTimesItsSize) {
+  if (kBoundedAddressSpace == RLIM_INFINITY) GTEST_SKIP() << "no address space bound here";
+  constexpr rlim_t kFewTimesTheLargestScript = 4 * (16 << 20);
+  ScratchDirectory directory;
+  tour::testing::WriteBlankFonts(directory);
+  for (const std::string_view piece : {"press A\nrelease A\n", "wait 2 s\ntap A\n"}) {
+    const Outcome outcome = RunTourrun(
+        {"--script", "-", "--max-seconds", "5"}, Repeated(piece, (16 << 20) / piece.size()),
+        {.addressSpace = kFewTimesTheLargestScript, .standardOutput = "/dev/null"});
+    EXPECT_EQ(outcome.status, 124) << piece << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("tourrun: time limit of 5.000000 s reached\n")) << piece;
+  }
+}
+
 // The process out of memory at every point of a walk's loading: once the program has started,
 // each time the program's own fatal 203 through its exit chain, with its report; never a
 // crash, never a file reported missing.
@@ -496,6 +512,41 @@ TEST(TourrunEndState, EveryEndPutsTheTimerAndVectorsBackAndCountsWhatWasLeft) {
       EXPECT_GT(fading, 0) << "not yet black";
       EXPECT_LT(fading, lit * 9 / 10) << "well into the fade";
     }
+  }
+}
+
+// Pause holds the machine in the firmware's keyboard handler until the next key's make code:
+// the screen stands still however long, and goes on after the key. A quit asked for during
+// the hold (here the time limit) still ends the program through its exit chain.
+TEST(TourrunPause, HoldsThePresentsScreenAndTheWalkUntilTheNextKey) {
+  const std::string held =
+      "tap Pause\nwait 200 ms\nsnap held\nwait 3 s\nsnap still_held\ntap A\nwait 700 ms\n"
+      "snap going_on\n";
+  const std::string toTheWalk = std::string(kToTheMainMenu) + std::string(kIntoTheWalk);
+  struct Case {
+    std::string name;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"presents screen, fading in", "wait 300 ms\n" + held},
+      {"walk, walking right", toTheWalk + "wait 3 s\npress Right\nwait 300 ms\n" + held},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    CopyDataPack();
+    const Outcome outcome =
+        RunTourrun({"--script", "-", "--end-state", "end.txt", "--max-seconds", "30"},
+                   c.script + "press Pause\n", {.standardOutput = "out.txt"});
+    EXPECT_EQ(ReadText("held.scr"), ReadText("still_held.scr"));
+    EXPECT_EQ(ReadText("held.pal"), ReadText("still_held.pal"));
+    EXPECT_TRUE(ReadText("still_held.scr") != ReadText("going_on.scr") ||
+                ReadText("still_held.pal") != ReadText("going_on.pal"))
+        << "nothing moved after the key";
+    EXPECT_EQ(outcome.status, 124) << outcome.err;
+    EndState state = ReadEndState("end.txt");
+    EXPECT_EQ(state["vector_9"], "firmware");
+    EXPECT_EQ(state["pit_divisor"], "65536");
   }
 }
 

@@ -27,7 +27,6 @@ struct Cell {
   friend bool operator<(const Cell& a, const Cell& b) {
     return a.column != b.column ? a.column < b.column : a.row < b.row;
   }
-  friend bool operator==(const Cell& a, const Cell& b) = default;
 };
 constexpr Cell Steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 

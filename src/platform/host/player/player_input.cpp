@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/key_names.h"
 #include "platform/machine/machine.h"
 
@@ -24,22 +25,20 @@ constexpr Nanoseconds kNoHorizon = std::numeric_limits<Nanoseconds>::max();
 }  // namespace
 
 std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key) {
-  if (key.sequence != hostinput::Sequence::Plain) return std::nullopt;
-  const tourrun::Key scripted{key.make, key.extended};
+  const tourrun::Key scripted{key.make, key.extended, key.sequence};
   if (!tourrun::KeyName(scripted)) return std::nullopt;
   return scripted;
 }
 
-void PlayScript(hostclock::VirtualClock& clock, std::span<const tourrun::Command> script) {
-  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
-                           [&clock](Nanoseconds when, hostclock::VirtualClock::Action action) {
-                             clock.At(when, std::move(action));
-                           });
-  for (const tourrun::Command& command : script) {
-    if (std::holds_alternative<tourrun::SnapCommand>(command.action)) continue;
-    clock.At(command.time,
-             [action = command.action](machine::Machine& pc) { tourrun::ApplyInput(pc, action); });
-  }
+void PlayScript(hostclock::VirtualClock& clock, const tourrun::CommandCursor& script) {
+  const auto at = [&clock](Nanoseconds when, hostclock::VirtualClock::Action action) {
+    clock.At(when, std::move(action));
+  };
+  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit, at);
+  tourrun::ScheduleCommands(script, {at, {}},
+                            [](machine::Machine& pc, const tourrun::Command& command) {
+                              tourrun::ApplyInput(pc, command.action);
+                            });
 }
 
 PlayerInput::PlayerInput(hostclock::VirtualClock& clock)

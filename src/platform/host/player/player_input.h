@@ -59,7 +59,7 @@ std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key);
 // A script played instead of a player (the window's --play, a recording watched in the page):
 // its commands at their times on `clock`, as tourrun gives them, the keys through the scripted
 // keyboard; snapshots are tourrun's to write, and no moments here.
-void PlayScript(hostclock::VirtualClock& clock, std::span<const tourrun::Command> script);
+void PlayScript(hostclock::VirtualClock& clock, const tourrun::CommandCursor& script);
 
 class PlayerInput {
  public:
@@ -86,7 +86,11 @@ class PlayerInput {
     Nanoseconds heldUntil = 0;  // a release comes no sooner
     Nanoseconds released = 0;   // when its last release takes effect
   };
-  static std::size_t Index(tourrun::Key key) { return key.code | (key.extended ? 0x80u : 0u); }
+  // Pause and Print Screen take the places of E0h 45h and E0h 37h, which no other key sends.
+  static std::size_t Index(tourrun::Key key) {
+    const bool apart = key.extended || key.sequence != hostinput::Sequence::Plain;
+    return key.code | (apart ? 0x80u : 0u);
+  }
 
   void Stroke(Nanoseconds when, tourrun::KeyMotion motion, tourrun::Key key);
   void ReleaseAll(Nanoseconds when);

@@ -41,6 +41,11 @@ constexpr std::array kNamedKeys = {
     NamedKey{"LWin", {0x5B, true}},
     NamedKey{"RWin", {0x5C, true}},
     NamedKey{"Menu", {0x5D, true}},
+    NamedKey{"PrtSc",
+             {hostinput::kPrintScreen.make, hostinput::kPrintScreen.extended,
+              hostinput::kPrintScreen.sequence}},
+    NamedKey{"Pause",
+             {hostinput::kPause.make, hostinput::kPause.extended, hostinput::kPause.sequence}},
 };
 
 // Letters in alphabetical order; the codes follow the keyboard's rows, not the alphabet.
@@ -116,7 +121,10 @@ std::optional<std::string> KeyName(Key key) {
   for (const NamedKey& named : kNamedKeys) {
     if (named.key == key) return std::string(named.name);
   }
-  if (key.extended || key.code == 0 || key.code > kHighestScanCode) return std::nullopt;
+  if (key.extended || key.sequence != hostinput::Sequence::Plain || key.code == 0 ||
+      key.code > kHighestScanCode) {
+    return std::nullopt;
+  }
   for (std::size_t i = 0; i < kLetterCodes.size(); ++i) {
     if (kLetterCodes[i] == key.code) return std::string(1, static_cast<char>('A' + i));
   }
@@ -134,15 +142,27 @@ std::optional<std::string> KeyName(Key key) {
   return std::string(name);
 }
 
+namespace {
+
+std::vector<std::uint8_t> Codes(Key key, hostinput::KeyEdge edge) {
+  const hostinput::KeyBytes bytes =
+      hostinput::Set1Codes(hostinput::PcKey{key.code, key.extended, key.sequence}, edge);
+  const std::span<const std::uint8_t> view = bytes.View();
+  return {view.begin(), view.end()};
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> MakeBytes(Key key) {
-  if (key.extended) return {kExtendedPrefix, key.code};
-  return {key.code};
+  return Codes(key, hostinput::KeyEdge::Press);
 }
 
 std::vector<std::uint8_t> BreakBytes(Key key) {
-  const auto code = static_cast<std::uint8_t>(key.code | kBreakBit);
-  if (key.extended) return {kExtendedPrefix, code};
-  return {code};
+  return Codes(key, hostinput::KeyEdge::Release);
+}
+
+bool Repeats(Key key) {
+  return key.sequence != hostinput::Sequence::Pause;
 }
 
 }  // namespace tourrun

@@ -81,35 +81,31 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// Parses one line at a time into the cursor's state: its commands go to `pending`.
 class Parser {
  public:
-  ScriptParse Run(std::string_view text) {
-    std::size_t start = 0;
-    while (start <= text.size() && !result_.error) {
-      const std::size_t end = text.find('\n', start);
-      const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-      ++line_;
-      ParseLine(text.substr(start, stop - start));
-      if (end == std::string_view::npos) break;
-      start = end + 1;
-    }
-    if (result_.error) result_.commands.clear();
-    return std::move(result_);
+  explicit Parser(ScriptState& state) : state_(state) {}
+
+  void Line(std::string_view line) {
+    ++state_.line;
+    ParseLine(line);
   }
 
  private:
   void Fail(std::string message) {
-    if (!result_.error) result_.error = ScriptError{line_, std::move(message)};
+    if (!state_.error) state_.error = ScriptError{state_.line, std::move(message)};
   }
 
-  void Emit(Action action) { result_.commands.push_back({time_, line_, std::move(action)}); }
+  void Emit(Action action) {
+    state_.pending.push_back({state_.time, state_.line, std::move(action)});
+  }
 
   void Advance(Nanoseconds until) {
     if (until > kLatestScriptTime) {
       Fail("script time past its limit of 1000000000 s");
       return;
     }
-    time_ = until;
+    state_.time = until;
   }
 
   bool Expect(const Words& words, std::size_t count, const char* usage) {
@@ -147,7 +143,7 @@ class Parser {
       Fail("bad count " + Quoted(words.word[1]) + " (a whole number, not too large)");
       return;
     }
-    if (frames) return Advance(AfterFrames(time_, *count));
+    if (frames) return Advance(AfterFrames(state_.time, *count));
     Nanoseconds step = 0;
     if (unit == "us") {
       step = machine::kMicrosecond;
@@ -159,11 +155,11 @@ class Parser {
       Fail("unknown unit " + Quoted(unit) + " (us, ms, s or frames)");
       return;
     }
-    if (*count > (kLatestScriptTime - time_) / step) {
+    if (*count > (kLatestScriptTime - state_.time) / step) {
       Fail("script time past its limit of 1000000000 s");
       return;
     }
-    Advance(time_ + *count * step);
+    Advance(state_.time + *count * step);
   }
 
   std::optional<Key> KeyWord(std::string_view name) {
@@ -182,8 +178,8 @@ class Parser {
     const std::optional<Key> key = KeyWord(words.word[1]);
     if (!key) return;
     Emit(KeyCommand{KeyMotion::Press, *key});
-    Advance(AfterFrames(time_, kTapFrames));
-    if (!result_.error) Emit(KeyCommand{KeyMotion::Release, *key});
+    Advance(AfterFrames(state_.time, kTapFrames));
+    if (!state_.error) Emit(KeyCommand{KeyMotion::Release, *key});
   }
 
   void ParseStick(const Words& words, machine::Stick stick, const std::string& name) {
@@ -228,15 +224,48 @@ class Parser {
     Emit(SnapCommand{std::string(words.word[1])});
   }
 
-  ScriptParse result_;
-  Nanoseconds time_ = 0;
-  int line_ = 0;
+  ScriptState& state_;
 };
 
 }  // namespace
 
+CommandCursor::CommandCursor(std::string_view script) : text_(script), fromText_(true) {}
+
+CommandCursor::CommandCursor(std::span<const Command> commands) : commands_(commands) {}
+
+std::optional<Command> CommandCursor::Next() {
+  if (!fromText_) {
+    if (next_ == commands_.size()) return std::nullopt;
+    return commands_[next_++];
+  }
+  while (next_ == state_.pending.size()) {
+    state_.pending.clear();
+    next_ = 0;
+    if (state_.error || at_ > text_.size()) return std::nullopt;
+    const std::size_t end = text_.find('\n', at_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    Parser(state_).Line(text_.substr(at_, stop - at_));
+    at_ = end == std::string_view::npos ? text_.size() + 1 : end + 1;
+    // A bad line's commands before the fault are not given.
+    if (state_.error) state_.pending.clear();
+  }
+  return std::move(state_.pending[next_++]);
+}
+
 ScriptParse ParseScript(std::string_view text) {
-  return Parser().Run(text);
+  ScriptParse parse;
+  CommandCursor cursor(text);
+  while (std::optional<Command> command = cursor.Next()) parse.commands.push_back(*command);
+  parse.error = cursor.Error();
+  if (parse.error) parse.commands.clear();
+  return parse;
+}
+
+std::optional<ScriptError> CheckScript(std::string_view text) {
+  CommandCursor cursor(text);
+  while (cursor.Next()) {
+  }
+  return cursor.Error();
 }
 
 namespace {

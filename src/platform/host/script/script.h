@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -72,6 +73,40 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(std::string_view text);
+
+// Where a CommandCursor over a script's text has got to.
+struct ScriptState {
+  Nanoseconds time = 0;
+  int line = 0;  // the last line read
+  std::optional<ScriptError> error;
+  std::vector<Command> pending;  // the last line's commands
+};
+
+// A script's commands one at a time, in script order: read from its text as they are asked
+// for, so that a long script costs no more than its text, or taken from commands already
+// parsed. A copy goes on from where the original was. The text or the commands must outlive
+// the cursor.
+class CommandCursor {
+ public:
+  explicit CommandCursor(std::string_view script);
+  explicit CommandCursor(std::span<const Command> commands);
+
+  // The next command; none at the end of the script or at its first bad line.
+  std::optional<Command> Next();
+  // The first bad line, once Next() has stopped at it.
+  const std::optional<ScriptError>& Error() const { return state_.error; }
+
+ private:
+  std::string_view text_;
+  bool fromText_ = false;
+  std::size_t at_ = 0;  // where the next line starts in the text
+  std::span<const Command> commands_;
+  std::size_t next_ = 0;  // in the pending commands, or in commands_
+  ScriptState state_;
+};
+
+// Reads the whole script for its first bad line, keeping none of its commands.
+std::optional<ScriptError> CheckScript(std::string_view text);
 
 // The line that parses back into `action`; none for a key that has no name or a snapshot name
 // the parser would refuse.

@@ -10,7 +10,26 @@ namespace tourrun {
 
 namespace {
 
-void TypeNext(const std::shared_ptr<Typist>& typist, const std::shared_ptr<const ScheduleAt>& at) {
+// A script's key commands, fed to the typist as it needs them: the typist always holds the next
+// stroke there is, so that it knows where a repeat must give way to it, and no more.
+struct ScriptTypist {
+  CommandCursor commands;
+  Typist typist;
+
+  std::optional<KeyBytes> Next() {
+    while (!typist.HasStrokes()) {
+      const std::optional<Command> command = commands.Next();
+      if (!command) break;
+      if (const auto* key = std::get_if<KeyCommand>(&command->action)) {
+        typist.Add({command->time, key->motion, key->key});
+      }
+    }
+    return typist.Next();
+  }
+};
+
+void TypeNext(const std::shared_ptr<ScriptTypist>& typist,
+              const std::shared_ptr<const ScheduleAt>& at) {
   std::optional<KeyBytes> next = typist->Next();
   if (!next) return;
   (*at)(next->time, [typist, at, bytes = std::move(next->bytes)](machine::Machine& pc) {
@@ -49,7 +68,7 @@ std::optional<KeyBytes> Typist::Next() {
   strokes_.pop_front();
   const KeyStroke& stroke = next->stroke;
   if (stroke.motion == KeyMotion::Press) {
-    repeating_ = true;
+    repeating_ = Repeats(stroke.key);
     repeatKey_ = stroke.key;
     nextRepeat_ = stroke.time + kTypematicDelay;
     return KeyBytes{stroke.time, MakeBytes(stroke.key)};
@@ -93,14 +112,8 @@ void KeyboardOnClock::Type(machine::Machine& pc) {
   Schedule();
 }
 
-void TypeKeyCommands(std::span<const Command> commands, Nanoseconds horizon, ScheduleAt at) {
-  std::vector<KeyStroke> strokes;
-  for (const Command& command : commands) {
-    if (const auto* key = std::get_if<KeyCommand>(&command.action)) {
-      strokes.push_back({command.time, key->motion, key->key});
-    }
-  }
-  TypeNext(std::make_shared<Typist>(std::move(strokes), horizon),
+void TypeKeyCommands(CommandCursor commands, Nanoseconds horizon, ScheduleAt at) {
+  TypeNext(std::make_shared<ScriptTypist>(ScriptTypist{std::move(commands), Typist({}, horizon)}),
            std::make_shared<const ScheduleAt>(std::move(at)));
 }
 

@@ -57,6 +57,8 @@ class Typist {
   // not before anything already made.
   void Add(const KeyStroke& stroke);
 
+  // Whether a stroke given is still to be made.
+  bool HasStrokes() const { return !strokes_.empty(); }
   // What Next() will make, without making it.
   std::optional<Upcoming> Peek() const;
   // The next bytes in time order, or nothing once the strokes and their repeats are done.
@@ -104,9 +106,9 @@ class KeyboardOnClock {
 using ScheduleAt = std::function<void(Nanoseconds, std::function<void(machine::Machine&)>)>;
 
 // Types the key commands of a script, with their repeats before `horizon`, through `at`. Each
-// key event schedules the one after it as it runs, so the clock holds one at a time however
-// long a key is held.
-void TypeKeyCommands(std::span<const Command> commands, Nanoseconds horizon, ScheduleAt at);
+// key event schedules the one after it as it runs, and the commands are read as they are
+// reached, so the clock holds one at a time however long a key is held or the script is.
+void TypeKeyCommands(CommandCursor commands, Nanoseconds horizon, ScheduleAt at);
 
 // Every byte a Typist makes, at once: for strokes whose repeats end soon.
 std::vector<KeyBytes> TypeKeys(std::span<const KeyStroke> strokes, Nanoseconds horizon);

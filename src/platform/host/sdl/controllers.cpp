@@ -1,6 +1,8 @@
 #include "platform/host/sdl/controllers.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace sdlhost {
 
@@ -8,6 +10,22 @@ namespace {
 
 SDL_JoystickID InstanceOf(SDL_GameController* controller) {
   return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+hostinput::PadLayout TypeOf(SDL_GameController* c) {
+  switch (SDL_GameControllerGetType(c)) {
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return hostinput::PadLayout::Nintendo;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return hostinput::PadLayout::PlayStation;
+    default:
+      return hostinput::PadLayout::Xbox;
+  }
 }
 
 hostinput::ControllerState ReadController(SDL_GameController* c) {
@@ -26,10 +44,29 @@ hostinput::ControllerState ReadController(SDL_GameController* c) {
   s.x = held(SDL_CONTROLLER_BUTTON_X);
   s.y = held(SDL_CONTROLLER_BUTTON_Y);
   s.start = held(SDL_CONTROLLER_BUTTON_START);
+  s.back = held(SDL_CONTROLLER_BUTTON_BACK);
+  s.leftShoulder = held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  s.rightShoulder = held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  s.type = TypeOf(c);
   return s;
 }
 
 }  // namespace
+
+void PrepareControllers(const std::filesystem::path& mappings, const std::string& program) {
+  // SDL's A, B, X and Y are then places on every pad, and the layout decides what they do.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  std::error_code error;
+  if (mappings.empty() || !std::filesystem::exists(mappings, error)) return;
+  if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), mappings.c_str(), SDL_GetError());
+  }
+  // SDL_GAMECONTROLLERCONFIG, read when the subsystem started, still has the last word.
+  if (const char* config = SDL_getenv("SDL_GAMECONTROLLERCONFIG"); config != nullptr) {
+    SDL_GameControllerAddMappingsFromRW(
+        SDL_RWFromConstMem(config, static_cast<int>(std::strlen(config))), 1);
+  }
+}
 
 void Controllers::OpenConnected() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -79,7 +116,7 @@ void Controllers::Update() {
   // The button lines are the port's, shared by both sticks: held while either holds them.
   std::array<bool, machine::GamePort::kButtonLines> lines{};
   for (std::size_t s = 0; s < kSticks.size() && s < open_.size(); ++s) {
-    wanted[s] = hostinput::MapController(ReadController(open_[s].get()), kSticks[s]);
+    wanted[s] = hostinput::MapController(ReadController(open_[s].get()), kSticks[s], settings_);
     for (std::size_t line = 0; line < lines.size(); ++line) lines[line] |= wanted[s]->lines[line];
   }
   // Unplugged first, so that the lines posted with a stick still plugged are the last word.

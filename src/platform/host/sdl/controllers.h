@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host/input/controller_map.h"
@@ -15,9 +17,15 @@
 
 namespace sdlhost {
 
+// Before any controller opens, with the game controller subsystem up: the mappings of
+// `mappings` (a gamecontrollerdb.txt; nothing when it is not there) are taken, those of
+// SDL_GAMECONTROLLERCONFIG over them. A file SDL cannot take is one line on standard error.
+void PrepareControllers(const std::filesystem::path& mappings, const std::string& program);
+
 class Controllers {
  public:
-  explicit Controllers(InputMailbox& input) : input_(input) {}
+  Controllers(InputMailbox& input, const hostinput::ControllerSettings& settings)
+      : input_(input), settings_(settings) {}
 
   // Opens the controllers connected now, before the program starts, so that its stick test
   // finds one as it would find a stick.
@@ -29,6 +37,7 @@ class Controllers {
   void Update();
 
   InputMailbox& input_;
+  hostinput::ControllerSettings settings_;
   std::vector<ControllerPtr> open_;
   std::array<std::optional<hostinput::StickPort>, 2> posted_{};  // stick A, stick B
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/typematic.h"
 #include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
@@ -20,7 +21,7 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
   player_.Record(session, [this](machine::Machine& pc) { WriteEnd(pc.vga()); });
 }
 
-void RealTimeHost::Play(std::span<const tourrun::Command> script) {
+void RealTimeHost::Play(const tourrun::CommandCursor& script) {
   playing_ = true;
   hostplayer::PlayScript(clock_, script);
 }
@@ -34,6 +35,7 @@ machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {
 // Input just taken is handed over at once, however far ahead of the wall the machine is: it
 // falls due within a microsecond, and the player should not wait for the wall to catch up.
 void RealTimeHost::Poll() {
+  if (retraceFrames_.Ready(clock_.Now() - kLongestBusy)) Capture();
   while (!TakeInput() && pacer_.Hold(clock_.Now())) {
   }
   nextPoll_ = clock_.Now() + kInputPoll;
@@ -48,12 +50,12 @@ void RealTimeHost::WaitUntil(Nanoseconds deadline) {
 }
 
 // The machine has looked at everything up to now; input taken now falls after all of it, and
-// at the wall's time when the machine is behind it (unless that is a stall, which is skipped).
-bool RealTimeHost::TakeInput() {
+// at the wall's time when the machine has been let fall behind it between frames.
+bool RealTimeHost::TakeInput(bool atTheWall) {
   if (!input_.Take(taken_)) return false;
   const Nanoseconds wall = pacer_.WallNow();
   const Nanoseconds now = clock_.Now();
-  const bool behind = wall > now && wall - now <= hostclock::Pacer::kLongestStall;
+  const bool behind = atTheWall && wall > now && wall - now <= hostclock::Pacer::kLongestStall;
   const Nanoseconds when = hostclock::NextWholeMicrosecond(behind ? wall : now);
   for (const hostplayer::PlayerEvent& event : taken_) {
     const auto* action = std::get_if<tourrun::Action>(&event);
@@ -91,7 +93,7 @@ void RealTimeHost::CaptureAndSleep() {
   }
   if (const frames::Frame* frame = retraceFrames_.Take(clock_.Now())) frames_.Publish(*frame);
   const Nanoseconds next = machine::Vga::RetraceEnd(machine::Vga::FrameAt(clock_.Now()) + 1);
-  while (!TakeInput() && pacer_.Hold(next - kCatchUp, 0)) {
+  while (!TakeInput(true) && pacer_.Hold(next - kCatchUp, 0)) {
   }
 }
 

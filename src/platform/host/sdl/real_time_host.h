@@ -37,6 +37,9 @@ class RealTimeHost : public machine::Host {
   // meanwhile is handed over at the wall's time, the machine catching up to it first, as in
   // step with the wall. The time is enough to run a frame's work.
   static constexpr machine::Nanoseconds kCatchUp = 2 * machine::kMillisecond;
+  // A program busy on the ports this long after a retrace has ended (a long loop on a port,
+  // far longer than a palette's writes) has its frame taken where it is.
+  static constexpr machine::Nanoseconds kLongestBusy = 4 * machine::kMillisecond;
 
   // `echo` receives the console text (nullptr: kept only). `wall` paces the clock.
   RealTimeHost(InputMailbox& input, FrameMailbox& frames, std::FILE* echo,
@@ -47,7 +50,7 @@ class RealTimeHost : public machine::Host {
   // and the display's snapshot goes beside it as end.png/.pal/.scr. Play: the script's
   // commands at their times, as tourrun gives them; only a quit is then taken from the window.
   void Record(tourrun::SessionWriter& session);
-  void Play(std::span<const tourrun::Command> script);
+  void Play(const tourrun::CommandCursor& script);
 
   machine::Nanoseconds Now() override { return clock_.Now(); }
   AccessTimes ChargePortAccess() override;
@@ -66,7 +69,7 @@ class RealTimeHost : public machine::Host {
 
  private:
   void Poll();
-  bool TakeInput();  // true when there was input
+  bool TakeInput(bool atTheWall = false);  // true when there was input
   void WriteEnd(const machine::Vga& vga);
   void Capture();  // publishes the frame due, if it changed
   // At a wait: the frame due, once its retrace has ended, is published, and the machine sleeps

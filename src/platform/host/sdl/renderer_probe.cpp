@@ -58,7 +58,12 @@ RendererFacts Decode(const std::string& text) {
   return facts;
 }
 
-[[noreturn]] void RunChild(int fd, const std::function<bool()>& startVideo) {
+[[noreturn]] void RunChild(int fd, int begin, const std::function<bool()>& startVideo) {
+  // The child waits for the word to begin: until then the window's own start has the machine.
+  char go = 0;
+  while (read(begin, &go, 1) < 0 && errno == EINTR) {
+  }
+  close(begin);
   // The driver's own complaints would only confuse the player; the window says what it chose.
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, STDERR_FILENO);
@@ -87,22 +92,43 @@ RendererFacts RendererFactsHere() {
 
 RendererProbe::RendererProbe(const std::function<bool()>& startVideo) {
   int fds[2];
+  int begin[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
+    answered_ = true;
+    return;
+  }
+  if (pipe2(begin, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
     answered_ = true;
     return;
   }
   child_ = fork();
   if (child_ == 0) {
     close(fds[0]);
-    RunChild(fds[1], startVideo);
+    close(begin[1]);
+    RunChild(fds[1], begin[0], startVideo);
   }
   close(fds[1]);
+  close(begin[0]);
   if (child_ < 0) {
     close(fds[0]);
+    close(begin[1]);
     answered_ = true;
     return;
   }
-  listener_ = std::thread([this, fd = fds[0]] { Listen(fd); });
+  answer_ = fds[0];
+  begin_ = begin[1];
+}
+
+void RendererProbe::Begin() {
+  if (begin_ < 0) return;
+  const char go = 1;
+  [[maybe_unused]] const ssize_t written = write(begin_, &go, 1);
+  close(begin_);
+  begin_ = -1;
+  listener_ = std::thread([this, fd = answer_] { Listen(fd); });
+  answer_ = -1;
 }
 
 void RendererProbe::Listen(int fd) {
@@ -156,6 +182,15 @@ void RendererProbe::Stop() {
     if (child_ > 0 && !reaped_) kill(child_, SIGKILL);
   }
   if (listener_.joinable()) listener_.join();
+  if (begin_ >= 0) {
+    // Never begun: its child is reaped here.
+    close(begin_);
+    close(answer_);
+    begin_ = answer_ = -1;
+    waitpid(child_, nullptr, 0);
+    reaped_ = true;
+    answered_ = true;
+  }
 }
 
 }  // namespace sdlhost

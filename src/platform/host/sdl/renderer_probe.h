@@ -1,8 +1,8 @@
 // Finding out whether the machine's renderer is a GPU's: a GL driver's start-up costs tens of
 // milliseconds and, for a software rasteriser, tens of megabytes that would stay in the
 // process for its whole life. So a child process, forked before SDL starts, makes the
-// renderer and reports what it is, while the window opens and shows its first pictures
-// through the window surface. Used by the window host.
+// renderer and reports what it is, once the window has opened and shown its first picture
+// through the window surface, and meanwhile waits. Used by the window host.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,8 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
+  // The child begins its work: after the window's first picture.
+  void Begin();
   // Once SDL runs: `wake` is called on the probe's own thread when the answer comes in.
   void WakeWith(std::function<void()> wake);
   // The answer, the first time it is asked for after it came (no renderer when the child
@@ -45,6 +47,8 @@ class RendererProbe {
   bool reaped_ = false;
   RendererFacts facts_;
   std::function<void()> wake_;  // under mutex_
+  int begin_ = -1;              // the child's word to begin, until given
+  int answer_ = -1;             // the child's answer, until the listener has it
   std::thread listener_;
 };
 

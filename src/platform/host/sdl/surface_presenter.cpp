@@ -1,6 +1,7 @@
 #include "platform/host/sdl/surface_presenter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/host/sdl/display_mode.h"
 
@@ -11,6 +12,20 @@ namespace {
 bool IsXrgb(const SDL_Surface& surface) {
   return surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
          surface.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Black around `box`: the four bands of the surface that the picture does not cover.
+void FillAround(SDL_Surface& surface, const Rect& box) {
+  const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
+  const std::array<SDL_Rect, 4> bands = {{
+      {0, 0, surface.w, box.y},
+      {0, box.y + box.height, surface.w, surface.h - box.y - box.height},
+      {0, box.y, box.x, box.height},
+      {box.x + box.width, box.y, surface.w - box.x - box.width, box.height},
+  }};
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_FillRect(&surface, &band, black);
+  }
 }
 
 std::span<std::uint32_t> Pixels(SDL_Surface& surface) {
@@ -33,10 +48,11 @@ SDL_Surface* SurfacePresenter::Surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return nullptr;
   if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+    // Nothing is filled ahead: the first picture draws the whole surface, around it black.
     surface_ = surface;
     surfaceWidth_ = surface->w;
     surfaceHeight_ = surface->h;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    drawnBox_ = {};
     wholeWindowDue_ = true;
   }
   return surface;
@@ -89,6 +105,8 @@ void SurfacePresenter::Redraw(const frames::Picture& picture) {
   SDL_Surface* const before = surface_;
   SDL_Surface* surface = Surface();
   if (surface == nullptr) return;
+  // Before the program's first picture there is nothing to show again.
+  if (picture.width == 0 && drawnBox_ == Rect{}) return;
   // The same surface still holds the picture; only the display needs it again.
   if (surface != before || wholeWindowDue_) Draw(surface, picture);
   wholeWindowDue_ = true;
@@ -99,9 +117,9 @@ void SurfacePresenter::Draw(SDL_Surface* surface, const frames::Picture& picture
   const Rect box = Box(*surface, picture);
   if (box.width == 0) return;
   // A box of another place or size (the text screen and the game's picture sit differently
-  // in the whole-factor modes): what the last one covered goes black.
+  // in the whole-factor modes), or a new surface: all around the box goes black.
   if (box != drawnBox_) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    FillAround(*surface, box);
     wholeWindowDue_ = true;
     drawnBox_ = box;
   }

@@ -213,7 +213,7 @@ class Session {
           frameArrived_.store(true);
           wait.Wake();
         }),
-        controllers_(input_),
+        controllers_(input_, program.controller),
         placement_(GamePlacement(program.display, DrawableSize(window))),
         fullscreen_(window) {
     MeasureRefresh();
@@ -230,6 +230,8 @@ class Session {
   void Handle(const SDL_Event& event);
   // Takes note of a frame the program has published since the last look.
   void LookForFrame();
+  // Whether the program's first picture has been shown.
+  bool HasPresented() const { return presented_; }
   // Presents the newest frame if one is held and its time has come.
   void PresentIfDue();
   // How long the event wait may last before a held frame is due (-1: no frame held).
@@ -263,6 +265,7 @@ class Session {
   InputMailbox input_;
   FrameMailbox frames_;
   Controllers controllers_;
+  HeldPcKeys heldPc_;
   // Keys the window keeps for itself; their releases are not the program's either.
   std::set<SDL_Scancode> keptKeys_;
   std::unique_ptr<frames::Frame> frame_ = std::make_unique<frames::Frame>();
@@ -274,6 +277,7 @@ class Session {
   // sooner is held, the newest replacing it, until just before the next refresh.
   bool frameHeld_ = false;
   std::atomic<bool> frameArrived_{false};
+  bool presented_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::nanoseconds refresh_{std::chrono::seconds(1) / kAssumedRefreshHz};
   // The display mode's factors at the window's size, as the last line on standard error said.
@@ -330,18 +334,21 @@ void Session::KeyUp(const SDL_KeyboardEvent& key) {
   PostKey(tourrun::KeyMotion::Release, key.keysym.scancode);
 }
 
+// The player's key as the PC key it is bound to; a PC key that another of its keys still
+// holds stays down.
 void Session::PostKey(tourrun::KeyMotion motion, SDL_Scancode code) {
-  const std::optional<hostinput::PcKey> pc = PcKeyOf(code);
-  if (!pc) return;
-  if (const std::optional<tourrun::Key> key = hostplayer::ScriptKeyOf(*pc)) {
-    input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
-  }
+  const std::optional<tourrun::Key> key = program_.keys.KeyOf(code);
+  if (!key) return;
+  const bool changes =
+      motion == tourrun::KeyMotion::Press ? heldPc_.Press(*key) : heldPc_.Release(*key);
+  if (changes) input_.Post(tourrun::Action{tourrun::KeyCommand{motion, *key}});
 }
 
 void Session::WindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.Post(hostplayer::FocusLost{});
+      heldPc_.ReleaseAll();
       keptKeys_.clear();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -464,6 +471,7 @@ void Session::ShowNewestFrame() {
   if (!frames_.TakeNewest(*frame_)) return;
   frames::ConvertFrame(*frame_, *picture_);
   presenter_->Show(*picture_);
+  presented_ = true;
   meter_.Presented();
   if (program_.presented) program_.presented();
 }
@@ -488,7 +496,7 @@ void Session::RendererFound(const RendererFacts& facts) {
 // What the command line asked to record and to play, made ready before any window opens.
 // Returns an empty string, or the line that says what is wrong.
 std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWriter& recording,
-                           tourrun::ScriptParse& script) {
+                           std::string& script) {
   if (!program.record.empty()) {
     if (std::string error = recording.Open(program.record, program.sessionComment);
         !error.empty()) {
@@ -496,11 +504,11 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
     }
   }
   if (program.play.empty()) return {};
-  std::string text;
-  if (std::string error = tourrun::ReadScript(program.play, text); !error.empty()) return error;
-  script = tourrun::ParseScript(text);
-  if (!script.error) return {};
-  return "script line " + std::to_string(script.error->line) + ": " + script.error->message;
+  if (std::string error = tourrun::ReadScript(program.play, script); !error.empty()) return error;
+  // Only the text is kept: the commands are read again as the machine reaches them.
+  const std::optional<tourrun::ScriptError> error = tourrun::CheckScript(script);
+  if (!error) return {};
+  return "script line " + std::to_string(error->line) + ": " + error->message;
 }
 
 }  // namespace
@@ -508,7 +516,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 int RunInWindow(const WindowedProgram& program) {
   const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
-  tourrun::ScriptParse script;
+  std::string script;
   if (const std::string error = PrepareSession(program, recording, script); !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
     return kBadInputStatus;
@@ -571,13 +579,14 @@ int RunInWindow(const WindowedProgram& program) {
   }
   takeProbeAnswer();
   if (program.play.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    PrepareControllers(program.controllerMappings, program.name);
     session.Pads().OpenConnected();
   }
 
   MailboxWall wall(session.Input());
   RealTimeHost host(session.Input(), session.Frames(), stdout, wall);
   if (recording.IsOpen()) host.Record(recording);
-  if (!program.play.empty()) host.Play(script.commands);
+  if (!program.play.empty()) host.Play(tourrun::CommandCursor(script));
   int status = 0;
   std::atomic<bool> ended{false};
   // The signals that end the program are the window thread's to see, so that they end its wait.
@@ -614,6 +623,8 @@ int RunInWindow(const WindowedProgram& program) {
     session.LookForFrame();
     session.PresentIfDue();
     if (finished) break;
+    // The probe's video start would compete with the window's own for the first picture.
+    if (probe && session.HasPresented()) probe->Begin();
     const int look = SDL_NumJoysticks() > 0 ? kControllerLookMs : kIdleLookMs;
     const int held = session.WaitMilliseconds();
     wait.Wait(held < 0 ? look : std::min(held, look));

@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/input/controller_map.h"
 #include "platform/host/sdl/display_mode.h"
+#include "platform/host/sdl/key_bindings.h"
 
 namespace sdlhost {
 
@@ -57,8 +59,13 @@ struct WindowedProgram {
   WindowSize size = {};
   std::optional<WindowPosition> position = {};
   int monitor = 0;
-  // How the picture fills the window.
+  // How the picture fills the window, and which PC key each of the player's keys is.
   DisplayMode display = DisplayMode::Sharp;
+  KeyBindings keys = {};
+  // How a game controller is the game port's stick, and SDL's controller mappings to take
+  // (a gamecontrollerdb.txt) before any controller opens; empty for none.
+  hostinput::ControllerSettings controller = {};
+  std::filesystem::path controllerMappings = {};
   // Called on the main thread when the program has ended, with the window as it was then.
   std::function<void(const WindowPlace&)> ended = {};
   // Where F12's screenshots go; empty for the working directory.

@@ -98,7 +98,8 @@ std::uint8_t WidenComponent(std::uint8_t sixBits) {
   return static_cast<std::uint8_t>((c << 2) | (c >> 4));
 }
 
-std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int level) {
+std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int level,
+                                    PixelAspect aspect) {
   std::vector<std::uint8_t> rgb = RgbRows(screen, dac);
   std::vector<std::uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -113,6 +114,10 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int leve
   png_set_compression_level(png, level);
   png_set_IHDR(png, info, Vga::kWidth, Vga::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (aspect == PixelAspect::FiveToSix) {
+    // Pixels per unit across and down: six across for five down makes each pixel 5 by 6.
+    png_set_pHYs(png, info, 6, 5, PNG_RESOLUTION_UNKNOWN);
+  }
   png_write_info(png, info);
   for (int y = 0; y < Vga::kHeight; ++y) {
     png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * kRowBytes);

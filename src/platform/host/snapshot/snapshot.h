@@ -28,9 +28,14 @@ std::uint8_t WidenComponent(std::uint8_t sixBits);
 // for a few per cent fewer bytes, and a run with many snapshots is spent in them.
 inline constexpr int kPngCompressionLevel = 6;
 
+// How a PNG tells viewers the shape of its pixels: unstated (square), or each 5 wide to 6
+// tall, which shows 320x200 at 4:3 as the display did.
+enum class PixelAspect { Unstated, FiveToSix };
+
 // The PNG file's bytes, compressed at zlib `level` (0-9).
 std::vector<std::uint8_t> EncodePng(Screen screen, const machine::Vga::Dac& dac,
-                                    int level = kPngCompressionLevel);
+                                    int level = kPngCompressionLevel,
+                                    PixelAspect aspect = PixelAspect::Unstated);
 
 // The text screen as 25 lines, each without trailing blanks and ended by '\n'.
 std::string TextLines(const machine::Vga::TextScreen& text);

@@ -68,7 +68,7 @@ class WebHost : public machine::Host {
   // `play`: the script's commands at their times instead of the player's input, as tourdemo
   // --play plays them. `record`: every input handed to the machine is written there, and the
   // page is given the recording when it asks and at the end.
-  explicit WebHost(Page& page, std::span<const tourrun::Command> play = {},
+  explicit WebHost(Page& page, const tourrun::CommandCursor* play = nullptr,
                    tourrun::SessionWriter* record = nullptr);
 
   Nanoseconds Now() override { return clock_.Now(); }

@@ -130,11 +130,13 @@ TEST_F(PlayerInputTest, AQuitEndsTheRecordingWithTheDisplaysPictureAndNothingFol
   EXPECT_EQ(recorded.find("release"), std::string::npos) << recorded;
 }
 
-TEST(ScriptKeys, EveryPlainKeyAScriptNamesAndNoSequence) {
+// Every key a script names reaches the machine, Print Screen and Pause with their sequences.
+TEST(ScriptKeys, EveryKeyAScriptNamesPrintScreenAndPauseToo) {
   EXPECT_EQ(ScriptKeyOf({0x1C, false}), (tourrun::Key{0x1C, false}));
   EXPECT_EQ(ScriptKeyOf({0x48, true}), (tourrun::Key{0x48, true}));
-  EXPECT_FALSE(ScriptKeyOf(hostinput::kPrintScreen));
-  EXPECT_FALSE(ScriptKeyOf(hostinput::kPause));
+  EXPECT_EQ(ScriptKeyOf(hostinput::kPrintScreen), tourrun::FindKey("PrtSc"));
+  EXPECT_EQ(ScriptKeyOf(hostinput::kPause), tourrun::FindKey("Pause"));
+  EXPECT_FALSE(ScriptKeyOf({0x45, true}));  // no key sends it
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ TEST(KeyNames, NamesGiveTheCodesAKeyboardSends) {
       {"01", {0x01}, {0x81}},
       {"28", {0x1C}, {0x9C}},
       {"127", {0x7F}, {0xFF}},
+      // Print Screen makes as a shifted grey key; Pause sends all of itself on press.
+      {"PrtSc", {0xE0, 0x2A, 0xE0, 0x37}, {0xE0, 0xB7, 0xE0, 0xAA}},
+      {"pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}},
   };
   for (const Case& c : cases) {
     const std::optional<Key> key = FindKey(c.name);
@@ -256,12 +259,17 @@ TEST(ScriptLines, EveryKeyAKeyboardSendsAndEveryActionReadsBackAsItself) {
                                  SnapCommand{"tourdemo-0001"},
                                  QuitCommand{}};
   for (int code = 1; code <= 127; ++code) {
-    actions.push_back(KeyCommand{KeyMotion::Press, Key{static_cast<std::uint8_t>(code), false}});
+    const KeyCommand press{KeyMotion::Press, Key{static_cast<std::uint8_t>(code), false}};
+    actions.emplace_back(press);
   }
   for (const std::uint8_t grey : {0x1C, 0x1D, 0x35, 0x38, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50,
                                   0x51, 0x52, 0x53, 0x5B, 0x5C, 0x5D}) {
-    actions.push_back(KeyCommand{KeyMotion::Release, Key{grey, true}});
+    const KeyCommand release{KeyMotion::Release, Key{grey, true}};
+    actions.emplace_back(release);
   }
+  actions.push_back(
+      KeyCommand{KeyMotion::Press, Key{0x37, true, hostinput::Sequence::PrintScreen}});
+  actions.push_back(KeyCommand{KeyMotion::Release, Key{0x45, false, hostinput::Sequence::Pause}});
   std::string text;
   for (const Action& action : actions) {
     const std::optional<std::string> line = ScriptLine(action);

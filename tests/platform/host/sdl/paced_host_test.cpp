@@ -255,9 +255,9 @@ std::string ExpectReplayedExactly(std::vector<Happening> happenings, std::size_t
   }
 
   // The recording played on the window host's clock, the player's hands off.
-  const Outcome watched =
-      RunOnWindowClock({{20 * kSecond, [](InputMailbox& input) { input.PostQuit(); }}},
-                       [&](RealTimeHost& host) { host.Play(parsed.commands); });
+  const Outcome watched = RunOnWindowClock(
+      {{20 * kSecond, [](InputMailbox& input) { input.PostQuit(); }}},
+      [&](RealTimeHost& host) { host.Play(tourrun::CommandCursor(parsed.commands)); });
   EXPECT_EQ(watched.status, played.status);
   EXPECT_EQ(watched.console, played.console);
   EXPECT_TRUE(watched.frames == played.frames);

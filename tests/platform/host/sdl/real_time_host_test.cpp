@@ -196,5 +196,33 @@ TEST(RealTimeFrames, TheFrameOfARetraceIsTakenAfterThePresentMadeInAnswerToIt) {
   EXPECT_EQ(shown.back().value, 12);
 }
 
+// A program busy on a port long after a retrace (a stick's count, a delay loop) has its frame
+// taken where it is, not only at the next retrace.
+TEST(RealTimeFrames, AProgramBusyOnAPortHasItsFrameTakenBeforeTheNextRetrace) {
+  auto taken = std::make_unique<frames::Frame>();
+  InputMailbox input;
+  RealTimeHost* running = nullptr;
+  machine::Nanoseconds shownAt = -1;
+  FrameMailbox frames{[&] {
+    if (frames.TakeNewest(*taken) && taken->pixels[0] == 9) shownAt = running->Now();
+  }};
+  MailboxWall wall{input};
+  RealTimeHost host{input, frames, nullptr, wall};
+  running = &host;
+  machine::Nanoseconds retraceEnded = 0;
+  std::thread program([&] {
+    Machine pc(host);
+    machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+    machine::DisplayWindow()[0] = 9;
+    WaitRetraceEnded();
+    retraceEnded = host.Now();
+    const machine::Nanoseconds until = retraceEnded + 2 * machine::Vga::RetraceStart(0);
+    while (host.Now() < until) machine::In8(machine::kGamePort);
+  });
+  program.join();
+  ASSERT_GE(shownAt, 0);
+  EXPECT_LT(shownAt, machine::Vga::RetraceStart(machine::Vga::RetracesStartedBy(retraceEnded)));
+}
+
 }  // namespace
 }  // namespace sdlhost

@@ -9,13 +9,17 @@
 # pressed faster than screenshots are written leaves the window free: SIGTERM is taken at once.
 # Started in a folder too deep to be named by a path, the program finds its pack there and
 # writes its screenshots there.
-# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN. Exit 77 (skipped)
+# With settings: a key bound to Left walks and is recorded as Left; the window's size and place
+# are remembered from one run to the next; fullscreen with no window manager covers the screen
+# and shows the whole picture centred, and Alt+Enter brings the window back.
+# Usage: window_session_test.sh PROGRAM CLOSE_WINDOW DATA_DIR TOURRUN SCREEN_SHOWS. Exit 77 (skipped)
 # without Xvfb or xdotool. TOUR_FIRST_DISPLAY: the first X display number to try (99 by default).
 set -uo pipefail
 program="$1"
 close_window="$2"
 data_dir="$3"
 tourrun="$4"
+screen_shows="$5"
 name="$(basename "$program")"
 
 # Each case runs in an X server of its own, so that one case's leftovers cannot spoil the next.
@@ -24,7 +28,7 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone shots deep; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone shots deep bound remembered fullscreen; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -118,11 +122,11 @@ check_recording() {
   for file in end.scr end.pal end.png; do
     cmp -s "$session/$file" "$out/replay/$file" || fail "recorded: tourrun's $file differs"
   done
-  cmp -s "$out/recorded.txt" "$out/replay.txt" || fail "recorded: tourrun's console differs"
+  cmp -s "$out/$how.txt" "$out/replay.txt" || fail "recorded: tourrun's console differs"
   "$program" --play "$session/session.txt" >"$out/played.txt" 2>"$out/played.err" &
   wait_end $!
   [ "$status" = "$replayed" ] || fail "played: status $status"
-  cmp -s "$out/recorded.txt" "$out/played.txt" || fail "played: the console differs"
+  cmp -s "$out/$how.txt" "$out/played.txt" || fail "played: the console differs"
 }
 
 how=$TOUR_SESSION_CASE
@@ -241,12 +245,67 @@ case $how in
     )"
     [ "$shots" = "${name}-0000.png" ] || fail "$how: screenshots '$shots'"
     ;;
+  remembered)
+    # Sized and moved in the first run (no window manager: the window goes where it is put),
+    # opened so in the second.
+    "$program" --window 640x480 >"$out/first.txt" 2>"$out/first.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 1
+    [ -n "$window" ] && xdotool windowmove "$window" 100 50
+    sleep 1
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 0 ] || fail "remembered: first status $status"
+    settings="$XDG_CONFIG_HOME/tourdemo/tourdemo.ini"
+    grep -qx "size = 640x480" "$settings" && grep -qx "position = 100,50" "$settings" ||
+      fail "remembered: the settings say $(tr '\n' ' ' <"$settings")"
+    "$program" >"$out/second.txt" 2>"$out/second.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 1
+    geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -s ' \n' ' ')"
+    [[ "$geometry" == *"Position: 100,50 "*"Geometry: 640x480"* ]] ||
+      fail "remembered: the second window is $geometry"
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 0 ] || fail "remembered: second status $status"
+    ;;
+  fullscreen)
+    # No window manager takes the request: the window covers the 1280x960 screen itself, and
+    # the presents screen is all of it, 3 x 4 for each pixel, centred, black around. Alt+Enter
+    # gives the window back at its size before.
+    printf 'wait 3 s\nsnap presents\nquit\n' >"$out/presents.txt"
+    "$tourrun" --speed 2 --script "$out/presents.txt" --snap-dir "$out" >/dev/null
+    "$program" --fullscreen --display integer >"$out/$how.txt" 2>"$out/$how.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 3.5
+    geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -s ' \n' ' ')"
+    [[ "$geometry" == *"Position: 0,0 "*"Geometry: 1280x960"* ]] ||
+      fail "fullscreen: the window is $geometry"
+    shown="$("$screen_shows" "$out/presents.scr" "$out/presents.pal" 160 80 3 4)" ||
+      fail "fullscreen: $shown"
+    grep -q "display integer 3 x 4 (960x800 of 1280x960)" "$out/$how.err" ||
+      fail "fullscreen: no line of the mode at the screen's size"
+    xdotool keydown alt+Return; sleep 0.1; xdotool keyup alt+Return; sleep 1
+    geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -s ' \n' ' ')"
+    [[ "$geometry" == *"Geometry: 960x720"* ]] || fail "fullscreen: back as $geometry"
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 0 ] || fail "fullscreen: status $status"
+    ;;
   *)
     # Typed keys: once the presents screen has risen (a key during its fades is not read),
     # Enter passes it, then Esc at the main menu quits. Closing the window, SIGTERM and SIGHUP:
     # the exit chain ends the program, status 0.
     options=()
     [ "$how" = recorded ] && options=(--record "$out/session")
+    if [ "$how" = bound ]; then
+      options=(--record "$out/session")
+      mkdir -p "$XDG_CONFIG_HOME/tourdemo"
+      printf '[keys]\nA = Left\n' >"$XDG_CONFIG_HOME/tourdemo/tourdemo.ini"
+    fi
     # A renderer's name SDL does not know is no choice, and the line says so.
     driver=""
     [ "$how" = close ] && driver=bogus
@@ -268,6 +327,12 @@ case $how in
           xdotool keydown Left; sleep 0.8; xdotool keyup Left; sleep 0.5
           type_keys "$window" Up
           "$close_window" "$name" ;;
+        bound)
+          sleep 2.5
+          type_keys "$window" Return Return Down Down Return
+          sleep 1.5
+          xdotool keydown a; sleep 0.8; xdotool keyup a; sleep 0.5
+          "$close_window" "$name" ;;
       esac
     fi
     wait_end $pid
@@ -283,6 +348,10 @@ case $how in
         fail "typed keys: last line '$(tail -1 "$out/typed.txt")'"
     fi
     [ "$how" = recorded ] && check_recording
+    if [ "$how" = bound ]; then
+      grep -q "^press A" "$out/session/session.txt" && fail "bound: the session names the key A"
+      check_recording
+    fi
     ;;
 esac
 

@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -91,6 +93,31 @@ TEST_F(Window, KeysReachTheProgramExceptTheWindowsOwn) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0x38, 0xB8, 0xE0, 0x4D, 0xE0, 0xCD}));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "tourtest-0000.png"));
+}
+
+// Print Screen and Pause reach the program with their whole sequences, and are recorded.
+TEST_F(Window, PrintScreenAndPauseSendTheirSequencesAndAreRecorded) {
+  WindowedProgram program{"tourtest", [] {
+                            machine::SetInterruptVector(machine::Machine::kKeyboardVector,
+                                                        KeepKeyByte);
+                            Push(SDL_KEYDOWN, SDL_SCANCODE_PRINTSCREEN);
+                            WaitRetraces(3);
+                            Push(SDL_KEYUP, SDL_SCANCODE_PRINTSCREEN);
+                            Push(SDL_KEYDOWN, SDL_SCANCODE_PAUSE);
+                            WaitRetraces(3);
+                            Push(SDL_KEYUP, SDL_SCANCODE_PAUSE);
+                            while (handledBytes.size() < 14) machine::Halt();
+                            WaitRetraces(3);
+                            return 0;
+                          }};
+  program.record = folder.Path() / "session";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x2A, 0xE0, 0x37, 0xE0, 0xB7, 0xE0, 0xAA,
+                                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
+  const std::string session = folder.ReadFile("session/session.txt");
+  for (const char* line : {"\npress PrtSc\n", "\nrelease PrtSc\n", "\npress Pause\n"}) {
+    EXPECT_NE(session.find(line), std::string::npos) << line << session;
+  }
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheProgramThroughItsExitChain) {
@@ -192,6 +219,49 @@ TEST_F(Window, AControllerIsStickAFromTheStartUntilUnplugged) {
   EXPECT_TRUE(stickSeen.fullRight);
   EXPECT_TRUE(stickSeen.buttonOneHeld);
   EXPECT_TRUE(stickSeen.unplugged);
+}
+
+struct MappedSeen {
+  int atStart = 0;
+  bool fourthButtonConfirms = false;
+} mappedSeen;
+
+// A joystick SDL has no mapping for is a game controller by the player's gamecontrollerdb.txt
+// beside the settings: its fourth button is the bottom face button, confirm.
+TEST_F(Window, AGameControllerDbMappingIsTaken) {
+  ASSERT_TRUE(InitJoysticks()) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.vendor_id = 0x1234;
+  desc.product_id = 0x5678;
+  desc.name = "tourtest stick";
+  virtualPad = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(virtualPad, 0) << SDL_GetError();
+  std::array<char, 33> guid{};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(virtualPad), guid.data(),
+                            static_cast<int>(guid.size()));
+  folder.WriteFile("gamecontrollerdb.txt", std::string("# mine\n") + guid.data() +
+                                               ",tourtest stick,a:b3,b:b2,x:b1,y:b0,leftx:a0,"
+                                               "lefty:a1,platform:Linux,\n");
+  mappedSeen = {};
+  WindowedProgram program{"tourtest", [] {
+                            HaltUntil([] { return StickACountX() == 550; });
+                            mappedSeen.atStart = StickACountX();
+                            SDL_Joystick* stick = SDL_JoystickOpen(virtualPad);
+                            SDL_JoystickSetVirtualButton(stick, 3, 1);
+                            mappedSeen.fourthButtonConfirms = HaltUntil(
+                                [] { return (machine::In8(machine::kGamePort) & 0xF0) == 0xE0; });
+                            SDL_JoystickClose(stick);
+                            SDL_JoystickDetachVirtual(virtualPad);
+                            return 0;
+                          }};
+  program.controllerMappings = folder.Path() / "gamecontrollerdb.txt";
+  EXPECT_EQ(RunInWindow(program), 0);
+  EXPECT_EQ(mappedSeen.atStart, 550) << "the mapping makes it a controller";
+  EXPECT_TRUE(mappedSeen.fourthButtonConfirms);
 }
 
 std::atomic<int> presents{0};

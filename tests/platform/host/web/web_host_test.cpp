@@ -113,6 +113,25 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   running = nullptr;
 }
 
+// Print Screen and Pause reach the program with their whole sequences, as from a keyboard.
+TEST_F(WebHostTest, PrintScreenAndPauseSendTheirSequences) {
+  const Nanoseconds start = Start();
+  const auto at = [start](int ms, PageInput::Kind kind, const char* code) {
+    return FakePage::Timed{start + ms * kMillisecond, {kind, code}};
+  };
+  page.keys = {at(20, PageInput::Kind::KeyDown, "PrintScreen"),
+               at(100, PageInput::Kind::KeyUp, "PrintScreen"),
+               at(200, PageInput::Kind::KeyDown, "Pause"),
+               at(300, PageInput::Kind::KeyUp, "Pause")};
+  Machine pc(host);
+  running = &host;
+  machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+  while (host.Now() < kSecond) machine::Halt();
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x2A, 0xE0, 0x37, 0xE0, 0xB7, 0xE0, 0xAA,
+                                                     0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
+  running = nullptr;
+}
+
 // A key comes up no sooner than two frames after it went down, so that the town, which reads
 // the keys once a frame, sees every press; a press while a release waits comes after it.
 TEST_F(WebHostTest, AKeyIsHeldForTwoFramesAtLeast) {
@@ -293,7 +312,7 @@ TEST(WebHost, TheRecordingIsThePagesWhenItAsksAndAtTheEnd) {
                {start + 450 * kMillisecond, {PageInput::Kind::Snap, "bad name\nquit"}},
                {start + 500 * kMillisecond, {PageInput::Kind::Session, ""}},
                {start + 700 * kMillisecond, {PageInput::Kind::KeyDown, "KeyR"}}};
-  WebHost host(page, {}, &session);
+  WebHost host(page, nullptr, &session);
   {
     Machine pc(host);
     while (host.Now() < kSecond) machine::Halt();
@@ -323,14 +342,13 @@ TEST(WebHost, TheRecordingIsThePagesWhenItAsksAndAtTheEnd) {
 
 // A recording watched: its keys come at their times, and the page's own are dropped.
 TEST(WebHost, AWatchedRecordingPlaysAndThePlayersInputIsIgnored) {
-  const tourrun::ScriptParse script = tourrun::ParseScript("wait 200 ms\ntap Enter\n");
-  ASSERT_FALSE(script.error);
+  const tourrun::CommandCursor script("wait 200 ms\ntap Enter\n");
   handledBytes.clear();
   handledAt.clear();
   FakePage page;
   page.keys = {{page.wall + 100 * kMillisecond, {PageInput::Kind::KeyDown, "KeyR"}}};
   page.controller = hostinput::ControllerState{};
-  WebHost host(page, script.commands);
+  WebHost host(page, &script);
   Machine pc(host);
   running = &host;
   machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
