@@ -34,8 +34,8 @@ const plan = [
   { state: "introduction typing", keys: ["tap Enter"], settle: 600, measure: 2500 },
   { state: "introduction waiting (still)", keys: [], settle: 8000, measure: 2500 },
   { state: "second page typing", keys: ["tap Enter"], settle: 600, measure: 2000 },
-  { state: "fade into the town", keys: ["press Enter"], settle: 9000, measure: 0 },
-  { state: "fade into the town", keys: ["release Enter"], settle: 0, measure: 1200 },
+  { state: "fade into the town", keys: [], settle: 9500, measure: 0 },
+  { state: "fade into the town", keys: ["tap Enter"], settle: 0, measure: 1000 },
   { state: "town standing (shimmer)", keys: [], settle: 1500, measure: 3000 },
   { state: "walking", keys: ["press Right"], settle: 300, measure: 3000 },
   { state: "rain, standing", keys: ["release Right", "tap R"], settle: 800, measure: 3000 },
@@ -89,7 +89,6 @@ function processes() {
   }
   return out;
 }
-const sum = (list) => list.reduce((total, p) => total + p.seconds, 0);
 // Processor seconds of `root` and all its descendants.
 function treeSeconds(root) {
   const all = processes();
@@ -98,21 +97,39 @@ function treeSeconds(root) {
     grew = false;
     for (const p of all) if (!family.has(p.pid) && family.has(p.parent)) { family.add(p.pid); grew = true; }
   }
-  return sum(all.filter((p) => family.has(p.pid)));
+  return byKind(all.filter((p) => family.has(p.pid)));
+}
+// Processor seconds by kind of process: Chromium's --type, else the program's name.
+function byKind(list) {
+  const out = {};
+  for (const p of list) {
+    const kind = (p.cmd.match(/--type=([a-z-]+)/) || [null, path.basename(p.cmd.split("\0")[0])])[1];
+    out[kind] = (out[kind] || 0) + p.seconds;
+  }
+  return out;
 }
 
-// Samples `cpu()` at each window's edges, `t0` being the program's start on performance.now().
+// Samples `cpu()` (processor seconds by kind of process) at each window's edges, `t0` being the
+// program's start on performance.now(); the share of a core of all kinds together, and of each.
 async function measure(t0, cpu) {
   const out = {};
+  const kinds = {};
   for (const w of windows) {
     while (performance.now() - t0 < w.from) await sleep(5);
     const c0 = cpu(), w0 = performance.now();
     while (performance.now() - t0 < w.to) await sleep(5);
-    const share = (100 * (cpu() - c0)) / ((performance.now() - w0) / 1000);
-    out[w.state] = out[w.state] === undefined ? share : (out[w.state] + share) / 2;
+    const c1 = cpu(), seconds = (performance.now() - w0) / 1000;
+    let all = 0;
+    for (const kind of Object.keys(c1)) {
+      const share = (100 * (c1[kind] - (c0[kind] || 0))) / seconds;
+      all += share;
+      kinds[kind] ??= {};
+      kinds[kind][w.state] = share;
+    }
+    out[w.state] = all;
   }
   while (performance.now() - t0 < end) await sleep(20);
-  return out;
+  return { all: out, kinds };
 }
 
 async function measureWindow() {
@@ -141,7 +158,7 @@ async function measurePage(site) {
       await page.key(a.verb === "press" ? "keyDown" : "keyUp", codes[a.name]);
     }
   })();
-  const result = await measure(t0, () => sum(processes().filter((p) => p.cmd.includes(chrome.profile))));
+  const result = await measure(t0, () => byKind(processes().filter((p) => p.cmd.includes(chrome.profile))));
   await keys;
   await chrome.close();
   await server.stop();
@@ -158,7 +175,13 @@ if (sites.length > 1) header.push(`${results.at(-1).label} / ${results.at(-2).la
 console.log(`| ${header.join(" | ")} |`);
 console.log(`|${header.map(() => " --- ").join("|")}|`);
 for (const state of states) {
-  const row = [state, ...results.map((r) => r.figures[state].toFixed(1))];
-  if (sites.length > 1) row.push((results.at(-1).figures[state] / results.at(-2).figures[state]).toFixed(2));
+  const row = [state, ...results.map((r) => r.figures.all[state].toFixed(1))];
+  if (sites.length > 1) row.push((results.at(-1).figures.all[state] / results.at(-2).figures.all[state]).toFixed(2));
   console.log(`| ${row.join(" | ")} |`);
 }
+// Where it goes: each kind of process, for each of them.
+console.log("");
+const parts = results.flatMap((r) => Object.keys(r.figures.kinds).sort().map((kind) => ({ label: `${r.label} ${kind}`, of: r.figures.kinds[kind] })));
+console.log(`| state | ${parts.map((p) => p.label).join(" | ")} |`);
+console.log(`|${[0, ...parts].map(() => " --- ").join("|")}|`);
+for (const state of states) console.log(`| ${state} | ${parts.map((p) => (p.of[state] ?? 0).toFixed(1)).join(" | ")} |`);

@@ -283,5 +283,54 @@ const stayed = await page.evaluate(`(${cacheDigests}).then(c => ({ c, version: t
 check(stayed.version === versionB && stayed.c.names.length === 1 && sameFiles(stayed.c.files, siteDigests(newer)),
       "a half-updated server leaves the cache as it was, one build whole");
 
+// --- the page itself: the picture scaled pixel for pixel, no focus ring, an icon, and the
+// farewell covering nothing at any window size ------------------------------------------------
+// Each of the program's pixels, at the middle of where it lands on the screen's canvas.
+const scaledExactly = await page.evaluate(`(() => {
+  const from = document.getElementById("picture"), to = document.getElementById("screen");
+  const a = from.getContext("2d").getImageData(0, 0, from.width, from.height).data;
+  const b = to.getContext("2d").getImageData(0, 0, to.width, to.height).data;
+  let differ = 0;
+  for (let y = 0; y < from.height; ++y) {
+    for (let x = 0; x < from.width; ++x) {
+      const tx = Math.floor((x + 0.5) * to.width / from.width), ty = Math.floor((y + 0.5) * to.height / from.height);
+      for (let k = 0; k < 3; ++k) if (a[(y * from.width + x) * 4 + k] !== b[(ty * to.width + tx) * 4 + k]) { ++differ; break; }
+    }
+  }
+  const box = to.getBoundingClientRect();
+  return { differ, width: to.width, height: to.height, ratio: box.width / box.height };
+})()`);
+check(scaledExactly.differ === 0 && Math.abs(scaledExactly.ratio - 4 / 3) < 0.01,
+      `the screen shows each of the picture's pixels as it is, at 4:3 (${scaledExactly.width}x${scaledExactly.height}, ${scaledExactly.differ} differ)`);
+const looks = await page.evaluate(`(async () => {
+  const screen = document.getElementById("screen");
+  screen.focus();
+  const icon = document.querySelector("link[rel=icon]");
+  const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+  return { focused: document.activeElement === screen, outline: getComputedStyle(screen).outlineStyle,
+           icon: (await fetch(icon.href)).status, manifest };
+})()`);
+check(looks.focused && looks.outline === "none", "no focus ring around the picture");
+check(looks.icon === 200 && looks.manifest.display === "standalone" &&
+      looks.manifest.icons.some((i) => i.sizes === "256x256"), "an icon, and a manifest for a standalone app with our icons");
+await page.tap("Enter");
+await sleep(1500);
+await page.tap("Escape");
+const ended = await page.until("Module.tourStatus !== undefined && !document.getElementById('ended').hidden", 10);
+for (const [width, height] of [[800, 700], [320, 480], [1280, 360], [360, 740], [1000, 240]]) {
+  await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+  await sleep(300);
+  const boxes = await page.evaluate(`(() => {
+    const box = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+    return { screen: box("screen"), ended: box("ended"), bar: box("bar"), width: innerWidth, height: innerHeight };
+  })()`);
+  const apart = (a, b) => a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+  const inside = (a) => a[0] >= 0 && a[1] >= 0 && a[2] <= boxes.width + 0.5 && a[3] <= boxes.height + 0.5;
+  check(ended && apart(boxes.screen, boxes.ended) && apart(boxes.ended, boxes.bar) && apart(boxes.screen, boxes.bar) &&
+        inside(boxes.ended) && inside(boxes.screen),
+        `at ${width}x${height} the farewell and Play again cover nothing and stay in the window`);
+}
+await page.send("Emulation.clearDeviceMetricsOverride");
+
 console.log(failures.length === 0 ? "site test passed" : `site test failed: ${failures.length}`);
 await finish(failures.length === 0 ? 0 : 1);

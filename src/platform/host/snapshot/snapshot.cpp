@@ -1,6 +1,12 @@
 #include "platform/host/snapshot/snapshot.h"
 
+#ifndef TOUR_SNAPSHOT_PNG
+#define TOUR_SNAPSHOT_PNG 1
+#endif
+
+#if TOUR_SNAPSHOT_PNG
 #include <png.h>
+#endif
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,21 +22,23 @@ namespace {
 using machine::Vga;
 
 constexpr int kRgbBytes = 3;
-constexpr int kRowBytes = Vga::kWidth * kRgbBytes;
+[[maybe_unused]] constexpr int kRowBytes = Vga::kWidth * kRgbBytes;
 // Each file's name is the snap's name and one of these four-byte suffixes.
 constexpr std::size_t kSuffixBytes = 4;
 static_assert(sizeof ".png" - 1 == kSuffixBytes && sizeof ".txt" - 1 == kSuffixBytes);
 // Where a folder does not say how long a name it takes.
 constexpr std::size_t kUsualNameLimit = 255;
 
+#if TOUR_SNAPSHOT_PNG
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto& out = *static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out.insert(out.end(), data, data + length);
 }
 
 void NoFlush(png_structp) {}
+#endif
 
-std::vector<std::uint8_t> RgbRows(Screen screen, const Vga::Dac& dac) {
+[[maybe_unused]] std::vector<std::uint8_t> RgbRows(Screen screen, const Vga::Dac& dac) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(Vga::kVisibleBytes) * kRgbBytes);
   for (const std::uint8_t index : screen) {
@@ -100,6 +108,11 @@ std::uint8_t WidenComponent(std::uint8_t sixBits) {
 
 std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int level,
                                     PixelAspect aspect) {
+#if !TOUR_SNAPSHOT_PNG
+  static_cast<void>(screen), static_cast<void>(dac), static_cast<void>(level),
+      static_cast<void>(aspect);
+  return {};
+#else
   std::vector<std::uint8_t> rgb = RgbRows(screen, dac);
   std::vector<std::uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -125,6 +138,7 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int leve
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file;
+#endif
 }
 
 std::size_t LongestSnapName(const std::filesystem::path& folder) {
@@ -144,7 +158,9 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
     palette[at++] = colour.blue;
   }
   const std::vector<std::uint8_t> png = EncodePng(screen, vga.Colours());
-  if (png.empty()) return "cannot encode the picture for " + std::string(name) + ".png";
+  if (TOUR_SNAPSHOT_PNG && png.empty()) {
+    return "cannot encode the picture for " + std::string(name) + ".png";
+  }
   const std::string stem(name);
   const std::string text = vga.Mode() == Vga::kTextMode ? TextLines(vga.Text()) : std::string();
   std::vector<std::pair<const char*, std::span<const std::uint8_t>>> files{
@@ -152,6 +168,7 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
       {".pal", palette},
       {".scr", screen},
   };
+  if (!TOUR_SNAPSHOT_PNG) files.erase(files.begin());
   if (vga.Mode() == Vga::kTextMode) files.emplace_back(".txt", Bytes(text));
   std::string error;
   std::vector<std::filesystem::path> parts(files.size());

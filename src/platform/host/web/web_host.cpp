@@ -19,7 +19,7 @@ WebHost::WebHost(Page& page, const tourrun::CommandCursor* play, tourrun::Sessio
 
 void WebHost::WaitUntil(Nanoseconds deadline) {
   Capture();
-  if (deadline - pacer_.WallNow() > hostclock::Pacer::kSlack) {
+  if (deadline - pacer_.WallNow() > kSlack) {
     page_.Progress(clock_.Now(), retraces_, interrupts_);
   }
   Pace(deadline);
@@ -40,7 +40,7 @@ machine::Host::AccessTimes WebHost::ChargePortAccess() {
 }
 
 void WebHost::Pace(Nanoseconds deadline) {
-  while (pacer_.Hold(deadline)) {
+  while (pacer_.Hold(deadline, kSlack)) {
     lastSleep_ = pacer_.WallNow();
     // A key that ended the sleep came at the wall's time: time moves on only to it.
     TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));

@@ -64,6 +64,10 @@ class WebHost : public machine::Host {
   static constexpr Nanoseconds kLongestBusy = 50 * machine::kMillisecond;
   // How often, in machine time, a program that does not wait is paced and its keys taken.
   static constexpr Nanoseconds kInputPoll = machine::kMillisecond;
+  // How far the machine runs ahead of the page's clock before it sleeps: twice the window's.
+  // Each sleep costs the browser a timer and the program an unwinding and rewinding of its
+  // stack; a key still wakes the program at once, and a picture is never later for it.
+  static constexpr Nanoseconds kSlack = 8 * machine::kMillisecond;
 
   // `play`: the script's commands at their times instead of the player's input, as tourdemo
   // --play plays them. `record`: every input handed to the machine is written there, and the

@@ -108,7 +108,7 @@ TEST_F(WebHostTest, KeysFromThePageWakeTheProgramAsSetOneBytesAndFocusLossReleas
   EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0xE0, 0x48, 0x13, 0xE0, 0xC8, 0x93}));
   // The first key is taken when it comes, not at the next timer tick 55 ms on.
   ASSERT_FALSE(handledAt.empty());
-  EXPECT_GE(handledAt.front(), 20 * kMillisecond - hostclock::Pacer::kSlack);
+  EXPECT_GE(handledAt.front(), 20 * kMillisecond - WebHost::kSlack);
   EXPECT_LE(handledAt.front(), 21 * kMillisecond);
   running = nullptr;
 }
@@ -170,8 +170,7 @@ TEST_F(WebHostTest, AKeyIsHeldForTwoFramesAtLeast) {
       const Nanoseconds up = handledAt[i + 1] - machine::kMicrosecond;
       const Nanoseconds twoFrames = tourrun::AfterFrames(down, hostplayer::kShortestHoldFrames);
       if (c.heldLonger) {
-        EXPECT_GE(up - down,
-                  (c.downUpMs[i + 1] - c.downUpMs[i]) * kMillisecond - hostclock::Pacer::kSlack);
+        EXPECT_GE(up - down, (c.downUpMs[i + 1] - c.downUpMs[i]) * kMillisecond - WebHost::kSlack);
       } else {
         EXPECT_GE(up, twoFrames);
         EXPECT_LE(up, twoFrames + machine::kMicrosecond);
@@ -193,8 +192,8 @@ TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt)
   while (machine::In8(machine::kKeyboardDataPort) != 0x1C && host.Now() < 10 * kSecond) {
   }
   EXPECT_GE(host.Now(), 300 * kMillisecond);
-  EXPECT_LE(host.Now(), 300 * kMillisecond + 2 * hostclock::Pacer::kSlack);
-  EXPECT_LE(host.Now() - (page.wall - start), 2 * hostclock::Pacer::kSlack);
+  EXPECT_LE(host.Now(), 300 * kMillisecond + 2 * WebHost::kSlack);
+  EXPECT_LE(host.Now() - (page.wall - start), 2 * WebHost::kSlack);
 }
 
 TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
@@ -205,8 +204,8 @@ TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
     machine::Halt();
     widest = std::max(widest, host.Now() - (page.wall - start));
   }
-  EXPECT_LE(widest, hostclock::Pacer::kSlack + machine::kMicrosecond * 100);
-  EXPECT_GE(page.wall - start, 10 * kSecond - hostclock::Pacer::kSlack);
+  EXPECT_LE(widest, WebHost::kSlack + machine::kMicrosecond * 100);
+  EXPECT_GE(page.wall - start, 10 * kSecond - WebHost::kSlack);
   EXPECT_LE(page.wall - start, 10 * kSecond + 20 * kMillisecond);
   // A few hundred sleeps a second at most, not one per timer tick and retrace.
   EXPECT_LE(page.sleeps, 10 * 1000 / 4 + 10);
