@@ -89,6 +89,9 @@ EM_JS(void, tour_session, (const char* text, int ended), {
   Module.tourSession(UTF8ToString(text), ended !== 0);
 });
 
+// Whether the page was given a recording to play (which may still be on its way).
+EM_JS(int, tour_script_wanted, (), { return Module.tourWatching ? 1 : 0; });
+
 // The length in bytes of the recording the page has to play, once it has it (0: none); the
 // text itself is then copied by tour_script_copy.
 EM_ASYNC_JS(double, tour_script_length, (), {
@@ -190,6 +193,8 @@ void BrowserPage::Session(const std::string& text, bool ended) {
 }
 
 std::string BrowserPage::ScriptToPlay() {
+  // Without one the program starts at once, not after a turn of the browser's loop.
+  if (tour_script_wanted() == 0) return {};
   const double length = tour_script_length();
   if (length <= 0 || length > static_cast<double>(tourrun::kLongestScript)) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
