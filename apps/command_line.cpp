@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/host/script/script.h"
+#include "platform/services/system_files.h"
 
 #ifndef TOUR_VERSION
 #error "TOUR_VERSION must be defined (the project's version)"
@@ -36,7 +37,8 @@ struct Option {
 
 std::string StartingPath(std::string_view value, std::filesystem::path& path) {
   std::error_code error;
-  if (!value.empty()) path = std::filesystem::absolute(value, error).lexically_normal();
+  if (!value.empty())
+    path = std::filesystem::absolute(tour::PathOfText(value), error).lexically_normal();
   if (value.empty() || error) return "a folder";
   return {};
 }
@@ -190,7 +192,7 @@ std::string ApplyRecord(Launch& launch, std::string_view value) {
 std::string ApplyPlay(Launch& launch, std::string_view value) {
   std::filesystem::path script;
   if (!StartingPath(value, script).empty()) return "a script file";
-  launch.program.play = script.string();
+  launch.program.play = tour::TextOfPath(script);
   return {};
 }
 
@@ -256,7 +258,7 @@ const Option* FindSetting(std::string_view section, std::string_view key) {
 
 // `[keys]`: a key of the player's keyboard, as SDL names it, is the PC key tourrun names.
 std::string BindKey(Launch& launch, std::string_view host, std::string_view pc) {
-  const std::string wrong = launch.program.keys.Bind(host, pc);
+  std::string wrong = launch.program.keys.Bind(host, pc);
   if (wrong.empty()) return wrong;
   if (wrong.starts_with("unknown key name"))
     return wrong + " in [" + std::string(kKeysSection) + "]";

@@ -1,12 +1,10 @@
 #include "data_folder.h"
 
 #include <limits.h>
-#include <strings.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "platform/services/system_files.h"
 #include "text/fonts.h"
 
 namespace tourapp {
@@ -23,7 +21,7 @@ struct Place {
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + text.
 std::string Quoted(const std::filesystem::path& folder) {
   std::string quoted(1, '\'');
-  quoted.append(folder.string()).push_back('\'');
+  quoted.append(tour::TextOfPath(folder)).push_back('\'');
   return quoted;
 }
 
@@ -43,9 +41,8 @@ bool HoldsDataPack(const std::filesystem::path& folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (strcasecmp(name.c_str(), std::string(kMarkerFile).c_str()) == 0 &&
-        entry->is_regular_file(error)) {
+    const std::string name = tour::TextOfPath(entry->path().filename());
+    if (tour::SameInAnyCase(name, kMarkerFile) && entry->is_regular_file(error)) {
       return true;
     }
   }
@@ -79,17 +76,18 @@ DataSearch ProcessDataSearch(const std::filesystem::path& given) {
   search.starting = std::filesystem::current_path(error);
   // A folder too deep to be opened by its path is still the current folder.
   if (error || search.starting.native().size() >= PATH_MAX) search.starting = kCurrentFolder;
-  if (const char* variable = std::getenv("TOUR_DATA_DIR"); variable != nullptr && *variable) {
-    search.variable = std::filesystem::absolute(variable, error).lexically_normal();
+  if (const std::optional<std::string> variable = tour::EnvironmentText("TOUR_DATA_DIR");
+      variable && !variable->empty()) {
+    search.variable =
+        std::filesystem::absolute(tour::PathOfText(*variable), error).lexically_normal();
   }
-  search.program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) search.program.clear();
+  search.program = tour::ProgramFile();
   return search;
 }
 
 std::filesystem::path ChooseCapturesFolder(const CapturesSearch& search) {
   if (!search.given.empty()) return search.given;
-  if (!search.starting.empty() && access(search.starting.c_str(), W_OK) == 0) {
+  if (!search.starting.empty() && tour::CanWriteIn(search.starting)) {
     return search.starting;
   }
   if (search.pictures) return *search.pictures / "tourdemo";
@@ -102,10 +100,11 @@ CapturesSearch ProcessCapturesSearch(const std::filesystem::path& given,
   CapturesSearch search;
   search.given = given;
   search.starting = starting;
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') {
-    search.pictures = pictures;
+  if (const std::optional<std::string> pictures = tour::EnvironmentText("XDG_PICTURES_DIR");
+      pictures && tour::PathOfText(*pictures).is_absolute()) {
+    search.pictures = tour::PathOfText(*pictures);
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') search.home = home;
+  search.home = tour::HomeFolder();
   return search;
 }
 

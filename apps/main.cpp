@@ -3,18 +3,18 @@
 // settings file are read and the data pack found before any window opens; the program then
 // runs in the data folder, while screenshots and recordings go to the captures folder. When
 // it ends, the window's size, place and fullscreen state are written back to the settings.
-#include <fcntl.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "data_folder.h"
 #include "game/start_up.h"
 #include "platform/host/sdl/window.h"
+#include "platform/services/system_files.h"
 #include "settings_file.h"
 
 #ifndef TOUR_WALKING_SPEED
@@ -47,9 +47,10 @@ Settings ReadSettings(std::span<const char* const> arguments, const tourapp::Lau
   if (!settings.file.error.empty()) {
     Warn(settings.file.error + "; the settings are the defaults and the file is left as it is");
   } else {
-    for (const std::string& warning : tourapp::ApplySettings(
-             settings.file.entries, settings.path.file.string(), settings.path.file.parent_path(),
-             places.home.value_or(std::filesystem::path()), fromFile)) {
+    for (const std::string& warning :
+         tourapp::ApplySettings(settings.file.entries, tour::TextOfPath(settings.path.file),
+                                settings.path.file.parent_path(),
+                                places.home.value_or(std::filesystem::path()), fromFile)) {
       Warn(warning);
     }
   }
@@ -60,11 +61,13 @@ Settings ReadSettings(std::span<const char* const> arguments, const tourapp::Lau
 void ShowPaths(const Settings& settings, const tourapp::DataFolder& data,
                const std::filesystem::path& captures) {
   const tourapp::SettingsPath& path = settings.path;
-  std::printf("settings: %s (%.*s, %s)\n", path.file.empty() ? "none" : path.file.c_str(),
+  std::printf("settings: %s (%.*s, %s)\n",
+              path.file.empty() ? "none" : tour::TextOfPath(path.file).c_str(),
               static_cast<int>(path.why.size()), path.why.data(),
               settings.file.exists ? "exists" : "does not exist yet");
-  std::printf("data: %s\n", data.folder.empty() ? data.error.c_str() : data.folder.c_str());
-  std::printf("captures: %s\n", captures.c_str());
+  std::printf("data: %s\n",
+              data.folder.empty() ? data.error.c_str() : tour::TextOfPath(data.folder).c_str());
+  std::printf("captures: %s\n", tour::TextOfPath(captures).c_str());
 }
 
 // The window's place written back, changing only its lines; never over a file that could
@@ -88,15 +91,18 @@ std::filesystem::path StartingFolder(const tourapp::DataSearch& search,
   if (search.starting != tourapp::kCurrentFolder || dataFolder == search.starting) {
     return search.starting;
   }
-  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return search.starting;
-  return "/proc/self/fd/" + std::to_string(folder);
+  const std::filesystem::path held = tour::HoldCurrentFolder();
+  return held.empty() ? search.starting : held;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::span<const char* const> arguments(argv + 1, argc - 1);
+  tour::AttachStartingConsole();
+  const std::vector<std::string> texts = tour::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(text.c_str());
+  const std::span<const char* const> arguments(pointers);
   const tourapp::LaunchParse parse = tourapp::ParseCommandLine(arguments);
   if (!parse.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", kProgramName, parse.error.c_str(),
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   if (!data.folder.empty()) std::filesystem::current_path(data.folder, error);
   if (data.folder.empty() || error) {
-    Warn(data.folder.empty() ? data.error : "cannot enter " + data.folder.string());
+    Warn(data.folder.empty() ? data.error : "cannot enter " + tour::TextOfPath(data.folder));
     return kNoDataStatus;
   }
 

@@ -1,9 +1,5 @@
 #include "settings_file.h"
 
-#include <fcntl.h>
-#include <ini.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,46 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host/sdl/window_system.h"
+#include "platform/services/system_files.h"
+#include "settings_ini.h"
+
 namespace tourapp {
 
 namespace {
 
 constexpr std::string_view kFolderName = "tourdemo";
-
-// Hands inih the text a line at a time, counting lines, so that each entry knows its line. A
-// line longer than inih takes is cut there and marked, not split into two.
-struct LineReader {
-  std::string_view rest;
-  int line = 0;
-  int firstLongLine = 0;
-};
-
-char* ReadLine(char* out, int size, void* stream) {
-  auto& reader = *static_cast<LineReader*>(stream);
-  if (reader.rest.empty() || size < 2) return nullptr;
-  const std::size_t end = reader.rest.find('\n');
-  const std::string_view line =
-      reader.rest.substr(0, end == std::string_view::npos ? reader.rest.size() : end + 1);
-  reader.rest.remove_prefix(line.size());
-  ++reader.line;
-  const std::size_t kept = std::min(line.size(), static_cast<std::size_t>(size - 1));
-  if (kept < line.size() && reader.firstLongLine == 0) reader.firstLongLine = reader.line;
-  std::memcpy(out, line.data(), kept);
-  out[kept] = '\0';
-  return out;
-}
-
-struct Collected {
-  LineReader* reader;
-  std::vector<SettingsEntry>* entries;
-};
-
-int TakeEntry(void* user, const char* section, const char* key, const char* value) {
-  const auto& collected = *static_cast<Collected*>(user);
-  if (*key == '\0') return 0;  // "= value": inih would take it, a player meant something
-  collected.entries->push_back({section, key, value, collected.reader->line});
-  return 1;
-}
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -62,7 +27,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  return tour::SameInAnyCase(a, b);
 }
 
 struct Line {
@@ -122,7 +87,7 @@ std::string WithValue(std::string_view line, std::string_view value) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-  return path.string();
+  return tour::TextOfPath(path);
 }
 
 }  // namespace
@@ -133,6 +98,9 @@ SettingsPath ChooseSettingsPath(const SettingsPlaces& places) {
   if (!places.programFolder.empty()) {
     const std::filesystem::path portable = places.programFolder / kSettingsFileName;
     if (std::filesystem::is_regular_file(portable, error)) return {portable, "beside the program"};
+  }
+  if (!places.ownFolder.empty()) {
+    return {places.ownFolder / kSettingsFileName, "in the program's own folder"};
   }
   if (places.configHome) {
     return {*places.configHome / kFolderName / kSettingsFileName, "in XDG_CONFIG_HOME"};
@@ -146,14 +114,15 @@ SettingsPath ChooseSettingsPath(const SettingsPlaces& places) {
 SettingsPlaces ProcessSettingsPlaces(const std::filesystem::path& given) {
   SettingsPlaces places;
   places.given = given;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) places.programFolder = program.parent_path();
+  const std::filesystem::path program = tour::ProgramFile();
+  if (!program.empty()) places.programFolder = program.parent_path();
   // The base directory specification ignores a relative XDG_CONFIG_HOME.
-  if (const char* home = std::getenv("XDG_CONFIG_HOME"); home != nullptr && *home == '/') {
-    places.configHome = home;
+  if (const std::optional<std::string> home = tour::EnvironmentText("XDG_CONFIG_HOME");
+      home && !home->empty() && home->front() == '/') {
+    places.configHome = tour::PathOfText(*home);
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') places.home = home;
+  places.home = tour::HomeFolder();
+  places.ownFolder = sdlhost::ProgramsOwnFolder(kFolderName);
   return places;
 }
 
@@ -161,16 +130,20 @@ SettingsText ParseSettings(std::string text, std::string_view name) {
   SettingsText read;
   read.exists = true;
   read.text = std::move(text);
-  LineReader reader{read.text};
-  Collected collected{&reader, &read.entries};
-  const int bad = ini_parse_stream(ReadLine, &reader, TakeEntry, &collected);
-  const int badLine = bad > 0 && reader.firstLongLine > 0 ? std::min(bad, reader.firstLongLine)
-                                                          : std::max(bad, reader.firstLongLine);
+  const IniOutcome outcome = ReadIni(
+      read.text, [&read](const char* section, const char* key, const char* value, int line) {
+        if (*key == '\0') return false;  // "= value": inih would take it, a player meant something
+        read.entries.push_back({section, key, value, line});
+        return true;
+      });
+  const int bad = outcome.badLine;
+  const int badLine = bad > 0 && outcome.firstLongLine > 0 ? std::min(bad, outcome.firstLongLine)
+                                                           : std::max(bad, outcome.firstLongLine);
   if (badLine > 0) {
-    const bool isLong = badLine == reader.firstLongLine;
+    const bool isLong = badLine == outcome.firstLongLine;
     read.error = std::string(name) + ":" + std::to_string(badLine) +
                  (isLong ? ": line too long" : ": not a [section] or a key = value line");
-  } else if (bad < 0) {
+  } else if (outcome.unread) {
     read.error = std::string(name) + ": could not be read";
   }
   if (!read.error.empty()) read.entries.clear();
@@ -248,12 +221,12 @@ std::string WriteSettings(const std::filesystem::path& file, std::string_view te
   }
   const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temporary.data());
+  std::filesystem::path temporary;
+  const int fd =
+      tour::CreateUniqueFile(folder, tour::TextOfPath(target.filename()) + ".", temporary);
   if (fd < 0) return "cannot write " + Quoted(target) + " (" + std::strerror(errno) + ")";
   // The player's own permissions stay; a new file gets the usual ones.
-  struct stat before {};
-  fchmod(fd, stat(target.c_str(), &before) == 0 ? (before.st_mode & 07777) : 0644);
+  tour::KeepPermissions(fd, target);
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
@@ -262,11 +235,13 @@ std::string WriteSettings(const std::filesystem::path& file, std::string_view te
     done += static_cast<std::size_t>(wrote);
   }
   const int writeErrno = done == text.size() ? 0 : (errno != 0 ? errno : EIO);
-  const bool synced = writeErrno == 0 && fsync(fd) == 0;
+  const bool synced = writeErrno == 0 && tour::SyncFile(fd);
   const bool closed = close(fd) == 0;
-  if (!synced || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
-    const int failed = writeErrno != 0 ? writeErrno : errno;
-    unlink(temporary.c_str());
+  std::error_code renaming;
+  if (synced && closed) std::filesystem::rename(temporary, target, renaming);
+  if (!synced || !closed || renaming) {
+    const int failed = writeErrno != 0 ? writeErrno : (renaming ? renaming.value() : errno);
+    std::filesystem::remove(temporary, error);
     return "cannot write " + Quoted(target) + " (" + std::strerror(failed) + ")";
   }
   return {};

@@ -22,6 +22,9 @@ struct SettingsPlaces {
   std::filesystem::path programFolder;              // the folder the program's file is in
   std::optional<std::filesystem::path> configHome;  // XDG_CONFIG_HOME when set and absolute
   std::optional<std::filesystem::path> home;        // HOME when set
+  // Where the system keeps a program's own files (SDL_GetPrefPath's folder, on Windows); empty
+  // where the settings follow XDG_CONFIG_HOME and HOME instead.
+  std::filesystem::path ownFolder;
 };
 
 struct SettingsPath {
@@ -30,7 +33,8 @@ struct SettingsPath {
 };
 
 // --config FILE; else tourdemo.ini beside the program (portable); else
-// $XDG_CONFIG_HOME/tourdemo/tourdemo.ini; else ~/.config/tourdemo/tourdemo.ini.
+// $XDG_CONFIG_HOME/tourdemo/tourdemo.ini; else ~/.config/tourdemo/tourdemo.ini. On Windows,
+// after the portable one, tourdemo.ini in the program's own folder.
 SettingsPath ChooseSettingsPath(const SettingsPlaces& places);
 
 // The places of the running process: its environment and its own file (/proc/self/exe).

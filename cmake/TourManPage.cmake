@@ -2,6 +2,9 @@
 # compressed as man reads it and packagers expect (gzip -9n: no name or time inside, the same
 # bytes every build), installed in its section, with each ALIAS a link to it.
 function(tour_man_page source section)
+  if(WIN32)
+    return()  # no manual pages there: README.txt
+  endif()
   get_filename_component(page ${source} NAME)
   set(configured ${CMAKE_CURRENT_BINARY_DIR}/${page})
   configure_file(${source} ${configured} @ONLY)

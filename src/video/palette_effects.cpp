@@ -62,7 +62,7 @@ void FadeUp(const Palette& goal, std::uint8_t steps) {
 
 void WriteMenuItem(std::uint8_t item, const std::array<PaletteEntry, 3>& shades) {
   const auto first = static_cast<std::uint16_t>(kFirstMenuItemEntry + kEntriesPerMenuItem * item);
-  for (std::uint16_t k = 0; k < shades.size(); ++k) {
+  for (std::size_t k = 0; k < shades.size(); ++k) {
     WriteEntry(static_cast<std::uint8_t>(first + k), shades[k]);
   }
 }

@@ -112,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad value 'huge' for --display (sharp, integer, square or stretch)"},
         BadCase{{"--display"}, "option --display needs a value (MODE)"},
         BadCase{{"--config="}, "bad value '' for --config (a settings file)"},
-        BadCase{{"--paths=yes"}, "option --paths takes no value"}));
+        BadCase{{"--paths=yes"}, "option --paths takes no value"},
+        BadCase{{"--deadzone", "150"},
+                "bad value '150' for --deadzone (a percentage of full deflection from 0 to 90)"},
+        BadCase{{"--controller-layout=sega"},
+                "bad value 'sega' for --controller-layout (auto, xbox, nintendo or playstation)"}));
 
 // A script is taken from where the player started, as the program then runs in the data
 // folder; a relative recording folder is kept for the captures folder, an absolute one as it is.

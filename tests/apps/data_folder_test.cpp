@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/services/system_files.h"
 #include "support/headless_test.h"
 
 namespace tourapp {
@@ -118,6 +119,9 @@ TEST(DataFolder, IsKnownByItsFirstFileInAnyLetterCase) {
   EXPECT_FALSE(HoldsDataPack(folder));
   std::filesystem::create_directory(folder / "CL7X8.Fnt");  // a folder of that name is no font
   EXPECT_FALSE(HoldsDataPack(folder));
+#ifdef _WIN32
+  std::filesystem::remove(folder / "CL7X8.Fnt");  // a name in any case is one entry there
+#endif
   std::ofstream(folder / "cl7x8.fnt") << "font";
   EXPECT_TRUE(HoldsDataPack(folder));
   EXPECT_FALSE(HoldsDataPack(folder / "missing"));
@@ -125,17 +129,18 @@ TEST(DataFolder, IsKnownByItsFirstFileInAnyLetterCase) {
 
 TEST(DataFolder, TheProcessSearchesFromWhereItStartedAndWhereItIs) {
   tour::testing::ScratchDirectory scratch;
-  setenv("TOUR_DATA_DIR", "relative", 1);
+  tour::testing::SetEnvironment("TOUR_DATA_DIR", "relative");
   const DataSearch search = ProcessDataSearch("/given");
-  unsetenv("TOUR_DATA_DIR");
+  tour::testing::SetEnvironment("TOUR_DATA_DIR", nullptr);
   EXPECT_EQ(search.given, "/given");
   EXPECT_EQ(search.starting, scratch.Path());
   EXPECT_EQ(search.variable, scratch.Path() / "relative");
-  EXPECT_EQ(search.program, std::filesystem::canonical("/proc/self/exe"));
+  EXPECT_EQ(search.program, tour::ProgramFile());
+  EXPECT_TRUE(std::filesystem::is_regular_file(search.program));
 
-  setenv("TOUR_DATA_DIR", "", 1);  // set but empty is as good as unset
+  tour::testing::SetEnvironment("TOUR_DATA_DIR", "");  // set but empty is as good as unset
   EXPECT_FALSE(ProcessDataSearch({}).variable.has_value());
-  unsetenv("TOUR_DATA_DIR");
+  tour::testing::SetEnvironment("TOUR_DATA_DIR", nullptr);
 }
 
 }  // namespace

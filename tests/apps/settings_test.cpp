@@ -55,8 +55,10 @@ TEST(SettingsFile, AGoodFileSetsEverySettingItNames) {
   EXPECT_EQ(program.position, (sdlhost::WindowPosition{-20, 40}));
   EXPECT_EQ(program.monitor, 1);
   EXPECT_TRUE(program.fullscreen);
-  EXPECT_EQ(applied.launch.captures, "/cfg/shots");  // from the file's folder
-  EXPECT_EQ(Apply("[paths]\ncaptures = ~/Pictures/t\n").launch.captures, "/home/p/Pictures/t");
+  // From the file's folder (on Windows "/cfg" is on the current drive).
+  EXPECT_EQ(applied.launch.captures, std::filesystem::absolute("/cfg/shots"));
+  EXPECT_EQ(Apply("[paths]\ncaptures = ~/Pictures/t\n").launch.captures,
+            std::filesystem::absolute("/home/p/Pictures/t"));
   EXPECT_EQ(Apply("[Video]\nDisplay = stretch\n").launch.program.display, DisplayMode::Stretch);
 }
 
@@ -98,6 +100,14 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
        "bad value 'maybe' for fullscreen (yes or no), left at its default"},
       {"[paths]\ncaptures =", "bad value '' for captures (a folder), left at its default"},
       {"[video]\nscale = 3", "unknown setting 'scale' in [video]"},
+      {"[controller]\ndeadzone = 150",
+       "bad value '150' for deadzone (a percentage of full deflection from 0 to 90), left at its "
+       "default"},
+      {"[controller]\nlayout = sega",
+       "bad value 'sega' for layout (auto, xbox, nintendo or playstation), left at its default"},
+      {"[controller]\nline1 = jump",
+       "bad value 'jump' for line1 (buttons among bottom right left top start back leftshoulder "
+       "rightshoulder confirm cancel), left at its default"},
   };
   for (const Case& c : cases) {
     const Applied applied = Apply("[video]\ndisplay = square\n" + c.line + "\n");
@@ -108,7 +118,16 @@ TEST(SettingsFile, ABadValueIsOneWarningAndThatSettingStaysAtItsDefault) {
     EXPECT_FALSE(applied.launch.program.position) << c.line;
     EXPECT_FALSE(applied.launch.program.fullscreen) << c.line;
     EXPECT_TRUE(applied.launch.captures.empty()) << c.line;
+    EXPECT_EQ(applied.launch.program.controller, hostinput::ControllerSettings{}) << c.line;
   }
+  // And good ones.
+  const hostinput::ControllerSettings controller =
+      Apply("[controller]\nlayout = Nintendo\ndeadzone = 0\nline4 = back, leftshoulder\n")
+          .launch.program.controller;
+  EXPECT_EQ(controller.layout, hostinput::PadLayout::Nintendo);
+  EXPECT_EQ(controller.deadZonePercent, 0);
+  EXPECT_EQ(controller.lines[3],
+            hostinput::Buttons({hostinput::PadButton::Back, hostinput::PadButton::LeftShoulder}));
 }
 
 // [keys]: SDL's name of a key = tourrun's name of a PC key; several keys for one PC key; the
@@ -200,12 +219,14 @@ TEST_F(SettingsOnDisk, WrittenThroughATemporaryFileAndARename) {
   EXPECT_EQ(ReadSettings(file).text, "[window]\nsize = 640x480\n");
   // Nothing else is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+#ifndef _WIN32
   // A link stays a link; the file it names is the one written.
   folder.WriteFile("real.ini", "old\n");
   std::filesystem::create_symlink(folder.Path() / "real.ini", folder.Path() / "link.ini");
   ASSERT_EQ(WriteSettings(folder.Path() / "link.ini", "new\n"), "");
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.ini"));
   EXPECT_EQ(folder.ReadFile("real.ini"), "new\n");
+#endif
 }
 
 TEST_F(SettingsOnDisk, AnUnreadableFileAndAnUnwritableFolderAreOneLineEach) {
@@ -221,18 +242,23 @@ TEST_F(SettingsOnDisk, AnUnreadableFileAndAnUnwritableFolderAreOneLineEach) {
   const std::string error = WriteSettings(folder.Path() / "plain/tourdemo.ini", "x\n");
   EXPECT_TRUE(error.starts_with("cannot write ")) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+#ifndef _WIN32
   if (geteuid() != 0) {
     std::filesystem::create_directories(folder.Path() / "locked");
     chmod((folder.Path() / "locked").c_str(), 0555);
     EXPECT_NE(WriteSettings(folder.Path() / "locked/tourdemo.ini", "x\n"), "");
     chmod((folder.Path() / "locked").c_str(), 0755);
   }
+#endif
 }
 
 TEST_F(SettingsOnDisk, ThePlaceOfTheFile) {
   const std::filesystem::path bin = folder.Path() / "bin";
   std::filesystem::create_directories(bin);
-  SettingsPlaces places{{}, bin, "/xdg", "/home/p"};
+  SettingsPlaces places{{}, bin, "/xdg", "/home/p", "/own"};
+  // Where the system keeps the program's own files (Windows'), when it says.
+  EXPECT_EQ(ChooseSettingsPath(places).file, "/own/tourdemo.ini");
+  places.ownFolder.clear();
   EXPECT_EQ(ChooseSettingsPath(places).file, "/xdg/tourdemo/tourdemo.ini");
   places.configHome.reset();
   EXPECT_EQ(ChooseSettingsPath(places).file, "/home/p/.config/tourdemo/tourdemo.ini");

@@ -27,6 +27,7 @@
 #include "platform/machine/machine.h"
 #include "presented_frames.h"
 #include "runner.h"
+#include "support/headless_test.h"
 
 namespace {
 
@@ -124,13 +125,7 @@ std::string Play(const Replay& replay, const std::string& scriptText,
     return {};
   }
   // A folder of this run's own: other runs of the suite may be replaying the same script.
-  std::string pattern =
-      (fs::temp_directory_path() / ("tour-replay-" + replay.name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no scratch folder for the snapshots";
-    return {};
-  }
-  const fs::path scratch = pattern;
+  const fs::path scratch = tour::testing::MakeScratchFolder("tour-replay-" + replay.name + "-");
   const fs::path snaps = scratch / "snaps";
   const fs::path data = scratch / "data";
   fs::create_directories(snaps);

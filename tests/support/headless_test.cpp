@@ -1,9 +1,8 @@
 #include "support/headless_test.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "game/start_up.h"
@@ -11,10 +10,34 @@
 
 namespace tour::testing {
 
+std::filesystem::path MakeScratchFolder(std::string_view prefix) {
+  // A new folder of a name not taken, as mkdtemp makes one, on every system.
+  std::random_device seed;
+  std::mt19937_64 names(seed());
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path folder =
+        temporary / (std::string(prefix) + std::to_string(names() % 1'000'000'000'000));
+    std::error_code error;
+    if (std::filesystem::create_directory(folder, error)) return folder;
+  }
+  std::abort();
+}
+
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tour-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
+  path_ = MakeScratchFolder("tour-test-");
   std::filesystem::current_path(path_);
 }
 

@@ -17,6 +17,12 @@
 
 namespace tour::testing {
 
+// A fresh empty folder under the system's temporary folder, its name starting with `prefix`.
+std::filesystem::path MakeScratchFolder(std::string_view prefix);
+
+// Sets (or, with nullptr, removes) an environment variable of this process, on every system.
+void SetEnvironment(const char* name, const char* value);
+
 // Makes a fresh empty folder the working directory while it lives.
 class ScratchDirectory {
  public:

@@ -130,13 +130,14 @@ const pageState = () => page.evaluate(`({
 const retry = () => page.evaluate(`document.getElementById("retry").click()`);
 
 // --- loading faults ---------------------------------------------------------------------------
+const packSize = fs.statSync(path.join(siteDir, "tour.data")).size;
 const faultCases = [
-  { name: "short", file: "tour.data", kind: "short", words: "tour.data arrived cut short: 820996 of its 820997 bytes" },
+  { name: "short", file: "tour.data", kind: "short", words: `tour.data arrived cut short: ${packSize - 1} of its ${packSize} bytes` },
   { name: "damaged", file: "tour.data", kind: "damaged", words: "tour.data arrived damaged" },
   { name: "missing", file: "tour.wasm", kind: "refused", status: 404, words: "tour.wasm could not be fetched: the server answered 404 Not Found" },
   { name: "error", file: "tour.js", kind: "refused", status: 500, words: "tour.js could not be fetched: the server answered 500 Internal Server Error" },
   { name: "stall", file: "tour.data", kind: "stall", words: "tour.data stopped coming: nothing arrived for 1.5 s" },
-  { name: "gone", file: "tour.data", kind: "gone", words: "the download of tour.data broke off after 410498 of its 820997 bytes" },
+  { name: "gone", file: "tour.data", kind: "gone", words: `the download of tour.data broke off after ${packSize >> 1} of its ${packSize} bytes` },
   { name: "compile", root: broken, words: "tour.wasm does not compile in this browser" },
 ];
 for (const c of faultCases) {

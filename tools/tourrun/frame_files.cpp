@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/host/snapshot/snapshot.h"
+#include "platform/services/system_files.h"
 
 namespace tourrun {
 
@@ -38,16 +39,19 @@ Yuv ToYuv(std::uint32_t argb) {
 // A file of ours is written under this name until the run's output is whole.
 fs::path PartName(const fs::path& path) {
   fs::path part = path;
-  part.replace_filename("." + path.filename().native() + ".part");
+  fs::path hidden = ".";
+  hidden += path.filename().native();
+  hidden += ".part";
+  part.replace_filename(hidden);
   return part;
 }
 
 std::string CannotWrite(const fs::path& path, const std::string& reason) {
-  return "cannot write '" + path.string() + "': " + reason;
+  return "cannot write '" + tour::TextOfPath(path) + "': " + reason;
 }
 
 std::string WriteWhole(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = tour::OpenPath(path, "wb");
   if (file == nullptr) return CannotWrite(path, std::strerror(errno));
   errno = 0;
   const bool written =
@@ -201,7 +205,7 @@ std::string VideoFile::Open(const fs::path& path) {
   path_ = fs::absolute(path, error);
   if (error) return CannotWrite(path, error.message());
   part_ = IsFileOrMissing(path_) ? PartName(path_) : path_;
-  file_ = std::fopen(part_.c_str(), "wb");
+  file_ = tour::OpenPath(part_, "wb");
   if (file_ == nullptr) return CannotWrite(path, std::strerror(errno));
   const std::string header = VideoHeader();
   if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {

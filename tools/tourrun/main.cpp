@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "data_folder.h"
 #include "end_state.h"
@@ -21,6 +22,7 @@
 #include "platform/host/script/script_source.h"
 #include "platform/host/snapshot/snapshot.h"
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 #include "runner.h"
 
 namespace {
@@ -48,7 +50,8 @@ bool EnterDataFolder(const std::filesystem::path& folder, std::filesystem::path&
   snapDir = std::filesystem::absolute(snapDir, error);
   if (!error) std::filesystem::current_path(folder, error);
   if (!error) return true;
-  std::cerr << "tourrun: cannot enter '" << folder.string() << "': " << error.message() << '\n';
+  std::cerr << "tourrun: cannot enter '" << tour::TextOfPath(folder) << "': " << error.message()
+            << '\n';
   return false;
 }
 
@@ -56,7 +59,7 @@ bool PrepareSnapDir(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return true;
-  std::cerr << "tourrun: cannot use snap folder '" << folder.string()
+  std::cerr << "tourrun: cannot use snap folder '" << tour::TextOfPath(folder)
             << "': " << (error ? error.message() : "not a folder") << '\n';
   return false;
 }
@@ -71,7 +74,7 @@ bool SnapNamesFit(tourrun::CommandCursor commands, const std::filesystem::path& 
     if (snap == nullptr || snap->name.size() <= longest) continue;
     std::cerr << "tourrun: script line " << command.line << ": snap name of " << snap->name.size()
               << " bytes, longer than the " << longest << " that names in snap folder '"
-              << folder.string() << "' leave for it\n";
+              << tour::TextOfPath(folder) << "' leave for it\n";
     return false;
   }
   return true;
@@ -79,9 +82,9 @@ bool SnapNamesFit(tourrun::CommandCursor commands, const std::filesystem::path& 
 
 // Opened before the program starts, so that a path that cannot be written stops the run first.
 std::FILE* OpenEndState(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = tour::OpenPath(path, "wb");
   if (file == nullptr) {
-    std::cerr << "tourrun: cannot write end state '" << path.string()
+    std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path)
               << "': " << std::strerror(errno) << '\n';
   }
   return file;
@@ -93,7 +96,7 @@ bool WriteEndState(std::FILE* file, const std::filesystem::path& path, const std
       std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
   const int writeError = errno;
   if (std::fclose(file) == 0 && written) return true;
-  std::cerr << "tourrun: cannot write end state '" << path.string()
+  std::cerr << "tourrun: cannot write end state '" << tour::TextOfPath(path)
             << "': " << std::strerror(written ? errno : writeError) << '\n';
   return false;
 }
@@ -143,8 +146,10 @@ class FrameOutput {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tourrun::OptionsParse parsed = tourrun::ParseOptions(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  tourrun::OptionsParse parsed = tourrun::ParseOptions(pointers);
   if (!parsed.error.empty()) {
     std::cerr << "tourrun: " << parsed.error << " (tourrun --help lists the options)\n";
     return kBadUsageStatus;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "option_table.h"
+#include "platform/services/system_files.h"
 
 #ifndef TOUR_VERSION
 #error "TOUR_VERSION must be defined (the project's version)"
@@ -31,7 +32,7 @@ std::string ApplyScript(Options& options, std::string_view value) {
 
 std::string ApplySnapDir(Options& options, std::string_view value) {
   if (value.empty()) return "a folder";
-  options.snapDir = std::string(value);
+  options.snapDir = tour::PathOfText(value);
   return {};
 }
 
@@ -44,7 +45,7 @@ std::string ApplyMaxSeconds(Options& options, std::string_view value) {
 
 std::string ApplyEndState(Options& options, std::string_view value) {
   if (value.empty()) return "a file";
-  options.endState = std::string(value);
+  options.endState = tour::PathOfText(value);
   return {};
 }
 
@@ -62,7 +63,7 @@ std::string ApplyVideo(Options& options, std::string_view value) {
 
 std::string ApplyData(Options& options, std::string_view value) {
   if (value.empty()) return "a folder";
-  options.dataFolder = std::string(value);
+  options.dataFolder = tour::PathOfText(value);
   return {};
 }
 

@@ -1,18 +1,11 @@
 #include "platform/services/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "platform/services/run_time.h"
+#include "platform/services/system_files.h"
 
 namespace tour {
 
@@ -44,76 +37,6 @@ void Fail(std::uint16_t code, std::string_view file) {
   pending.file = file;
 }
 
-// The directory entry whose name equals `name` in another letter case, for when the exact
-// name is not there. Of two or more, the first in byte order of the names, whatever order the
-// folder lists them in.
-std::optional<std::string> FindInAnyCase(const std::string& name) {
-  DIR* directory = opendir(".");
-  if (directory == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(directory)) {
-    if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-    if (!found || std::strcmp(entry->d_name, found->c_str()) < 0) found = entry->d_name;
-  }
-  closedir(directory);
-  return found;
-}
-
-std::uint16_t OpenErrorCode(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:  // a link that leads nowhere but round, no file at its end
-    case ENXIO:  // a socket, or a device with nothing behind it
-      return kAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case ENOTDIR:
-      return kPathNotFound;
-    case ENOMEM:
-      return kNotEnoughMemory;
-    default:
-      return kFileNotFound;
-  }
-}
-
-// Opens without waiting: a pipe or a device must not hold the program up, and is refused
-// once opened. O_NONBLOCK means nothing to a regular file's reads.
-int OpenWithoutWaiting(const std::string& name) {
-  return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-// The exact name first; the folder is listed only when that is not there, so a folder that
-// can be searched but not listed still gives its files by their exact names.
-int OpenByName(const std::string& name) {
-  const int exact = OpenWithoutWaiting(name);
-  if (exact >= 0 || errno != ENOENT) return exact;
-  const std::optional<std::string> found = FindInAnyCase(name);
-  if (!found) {
-    errno = ENOENT;
-    return -1;
-  }
-  return OpenWithoutWaiting(*found);
-}
-
-// Only regular files are data files; anything else is refused as a folder is.
-std::FILE* StreamOfRegularFile(int descriptor, std::uint16_t& code) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    code = kAccessDenied;
-    return nullptr;
-  }
-  std::FILE* stream = fdopen(descriptor, "rb");
-  if (stream == nullptr) {
-    code = OpenErrorCode(errno);
-    close(descriptor);
-  }
-  return stream;
-}
-
 }  // namespace
 
 void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordSize) {
@@ -128,13 +51,8 @@ void OpenRecordFile(RecordFile& file, std::string_view name, std::size_t recordS
     Fail(kTooManyOpenFiles, name);
     return;
   }
-  const int descriptor = OpenByName(file.name);
-  if (descriptor < 0) {
-    Fail(OpenErrorCode(errno), name);
-    return;
-  }
   std::uint16_t code = 0;
-  file.handle = StreamOfRegularFile(descriptor, code);
+  file.handle = OpenDataFile(file.name, code);
   if (file.handle == nullptr) {
     Fail(code, name);
     return;

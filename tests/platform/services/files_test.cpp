@@ -1,7 +1,11 @@
 #include "platform/services/files.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <array>
 #include <filesystem>
@@ -60,6 +64,9 @@ TEST_F(Files, AnExactNameWinsOverAnotherCase) {
 }
 
 TEST_F(Files, OfNamesThatDifferOnlyInCaseTheFirstInByteOrderWins) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows folder holds one file of a name in any letter case";
+#endif
   for (const char* name : {"map.btm", "Map.BTM", "MAP.btm", "mAP.bTM"}) {
     directory.WriteFile(name, std::string_view(name));
   }
@@ -130,6 +137,33 @@ TEST_F(Files, CodeStaysPendingThroughLaterOperationsUntilTaken) {
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
+#ifdef _WIN32
+// Windows' devices are there by name in every folder; a file another program has opened
+// without sharing it is locked. All are refused at once, as Linux refuses a pipe or a device.
+TEST_F(Files, OtherOpenFailures) {
+  std::filesystem::create_directory(directory.Path() / "Folder");
+  directory.WriteFile("locked.bin", std::span<const std::uint8_t>(kTenBytes));
+  const HANDLE locked = CreateFileW((directory.Path() / "locked.bin").c_str(), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* name;
+    std::uint16_t code;
+  };
+  for (const Case c :
+       {Case{"sub/ten.bin", kPathNotFound}, Case{"..\\ten.bin", kPathNotFound},
+        Case{"", kPathNotFound}, Case{"folder", kAccessDenied}, Case{"NUL", kAccessDenied},
+        Case{"con", kAccessDenied}, Case{"COM1", kAccessDenied}, Case{"nul.fnt", kAccessDenied},
+        Case{"Aux .btm", kAccessDenied}, Case{"console.bin", kFileNotFound},
+        Case{"locked.bin", kAccessDenied}}) {
+    RecordFile file;
+    OpenRecordFile(file, c.name, 4);
+    EXPECT_EQ(TakeIoResult(), c.code) << c.name;
+    if (file.handle != nullptr) CloseFile(file);
+  }
+  CloseHandle(locked);
+}
+#else
 TEST_F(Files, OtherOpenFailures) {
   std::filesystem::create_directory(directory.Path() / "Folder");
   directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));
@@ -155,6 +189,7 @@ TEST_F(Files, OtherOpenFailures) {
     EXPECT_EQ(TakeIoResult(), c.code) << c.name;
   }
 }
+#endif
 
 TEST_F(Files, TooManyOpenFilesIs4) {
   directory.WriteFile("ten.bin", std::span<const std::uint8_t>(kTenBytes));

@@ -37,8 +37,10 @@ bool ReadHeader(std::string_view line, int& code) {
     code = ' ';
     return true;
   }
-  if (name.size() != 1 || name[0] <= ' ' || name[0] > LastGlyphCode) return false;
-  code = name[0];
+  // As a byte: a plain char may be signed or not, depending on the machine.
+  const auto glyph = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+  if (name.size() != 1 || glyph <= ' ' || glyph > LastGlyphCode) return false;
+  code = glyph;
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "png_sheet.h"
 #include "shapes.h"
@@ -203,6 +205,66 @@ Icon PaintIcon(int side) {
   PaintPalm(samples);
   ShapeBadge(samples);
   return Average(samples, side);
+}
+
+namespace {
+
+void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// The icon of one side as PNG bytes, by way of a file beside the one being made.
+bool IconPng(int side, const std::filesystem::path& beside, std::vector<std::uint8_t>& png,
+             std::string& error) {
+  std::filesystem::path part = beside;
+  part += ".part.png";
+  const Icon icon = PaintIcon(side);
+  if (!SaveRgbaPng(side, side, icon.rgba, part, error)) return false;
+  std::ifstream in(part, std::ios::binary);
+  png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.close();
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);
+  if (png.empty()) error = "cannot read back " + part.string();
+  return !png.empty();
+}
+
+}  // namespace
+
+bool WriteWindowsIcon(const std::string& file, std::string& error) {
+  constexpr std::uint32_t kHeaderBytes = 6;
+  constexpr std::uint32_t kEntryBytes = 16;
+  std::vector<std::vector<std::uint8_t>> images;
+  for (const int side : kIconSizes) {
+    if (!IconPng(side, file, images.emplace_back(), error)) return false;
+  }
+  std::vector<std::uint8_t> ico;
+  PutLittleEndian(ico, 0, 2);  // reserved
+  PutLittleEndian(ico, 1, 2);  // an icon, not a cursor
+  PutLittleEndian(ico, static_cast<std::uint32_t>(images.size()), 2);
+  std::uint32_t offset = kHeaderBytes + kEntryBytes * static_cast<std::uint32_t>(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int side = kIconSizes[i];
+    ico.push_back(static_cast<std::uint8_t>(side >= 256 ? 0 : side));  // 0 stands for 256
+    ico.push_back(static_cast<std::uint8_t>(side >= 256 ? 0 : side));
+    ico.push_back(0);            // no palette
+    ico.push_back(0);            // reserved
+    PutLittleEndian(ico, 1, 2);  // colour planes
+    PutLittleEndian(ico, 32, 2);
+    PutLittleEndian(ico, static_cast<std::uint32_t>(images[i].size()), 4);
+    PutLittleEndian(ico, offset, 4);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const std::vector<std::uint8_t>& image : images) {
+    ico.insert(ico.end(), image.begin(), image.end());
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+  if (!out.flush()) {
+    error = "cannot write " + file;
+    return false;
+  }
+  return true;
 }
 
 bool WriteIcons(const std::string& folder, std::string& error) {

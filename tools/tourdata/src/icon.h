@@ -23,4 +23,8 @@ Icon PaintIcon(int side);
 // returns false with a message.
 bool WriteIcons(const std::string& folder, std::string& error);
 
+// Writes every size into one Windows icon file (.ico, each image a PNG), for the programs'
+// resources. On a fault returns false with a message.
+bool WriteWindowsIcon(const std::string& file, std::string& error);
+
 }  // namespace tourdata

@@ -2,6 +2,7 @@
 //   tourdata OUTDIR           the eighteen data files
 //   tourdata --sheets DIR     preview sheets
 //   tourdata --icons DIR      the desktop icons, in the icon theme's layout
+//   tourdata --windows-icon FILE   the same icon at every size in one Windows .ico
 #include <array>
 #include <cstdio>
 #include <string>
@@ -21,7 +22,15 @@ namespace {
 constexpr int kBadUsageStatus = 2;
 constexpr int kWriteFailedStatus = 1;
 
-enum class Request { None, WritePack, WriteSheets, WriteIcons, ShowHelp, ShowVersion };
+enum class Request {
+  None,
+  WritePack,
+  WriteSheets,
+  WriteIcons,
+  WriteWindowsIcon,
+  ShowHelp,
+  ShowVersion
+};
 
 struct Settings {
   Request request = Request::None;
@@ -56,6 +65,8 @@ constexpr std::array kOptions{
            ApplyFolder<Request::WriteSheets>},
     Option{"--icons", "DIR", "write the desktop icons into DIR, in the icon theme's layout",
            ApplyFolder<Request::WriteIcons>},
+    Option{"--windows-icon", "FILE", "write the same icon at every size into one Windows .ico",
+           ApplyFolder<Request::WriteWindowsIcon>},
     Option{"--help", "", "show this help and exit", ApplySwitch<Request::ShowHelp>},
     Option{"--version", "", "show the version and exit", ApplySwitch<Request::ShowVersion>},
 };
@@ -97,6 +108,9 @@ int main(int argc, char** argv) {
       break;
     case Request::WriteIcons:
       if (tourdata::WriteIcons(settings.folder, error)) return 0;
+      break;
+    case Request::WriteWindowsIcon:
+      if (tourdata::WriteWindowsIcon(settings.folder, error)) return 0;
       break;
     case Request::None:
       break;

@@ -35,7 +35,7 @@ Bytes ReadWhole(const fs::path& path) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path folder =
+  fs::path folder =
       fs::temp_directory_path() / ("tourdata_test_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(folder);
   return folder;

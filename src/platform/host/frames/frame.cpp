@@ -1,6 +1,7 @@
 #include "platform/host/frames/frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -74,6 +75,8 @@ __attribute__((target("sse4.1"))) void LookUpFourAtOnce(
     std::span<std::uint32_t, Vga::kVisibleBytes> out) {
   constexpr std::size_t kStep = 8;
   static_assert(Vga::kVisibleBytes % kStep == 0);
+  // Eight indices loaded as two words are taken apart lowest byte first: x86 is little-endian.
+  static_assert(std::endian::native == std::endian::little);
   for (std::size_t i = 0; i < pixels.size(); i += kStep) {
     std::array<std::uint32_t, 2> indices{};
     std::memcpy(indices.data(), &pixels[i], kStep);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/services/system_files.h"
+
 namespace tourrun {
 
 namespace {
@@ -68,7 +70,7 @@ ScriptText ReadScriptText(std::FILE* file, std::string_view what) {
 std::string ReadScript(const std::string& source, std::string& text) {
   const bool standardInput = source == "-";
   const std::string what = standardInput ? "standard input" : source;
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
+  std::FILE* file = standardInput ? stdin : tour::OpenPath(tour::PathOfText(source), "rb");
   if (file == nullptr) return "cannot read script '" + what + "': " + std::strerror(errno);
   ScriptText script = ReadScriptText(file, what);
   if (!standardInput) std::fclose(file);

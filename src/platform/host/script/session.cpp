@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 
 namespace tourrun {
 
@@ -32,7 +33,7 @@ std::string SessionWriter::Open(const std::filesystem::path& folder, std::string
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder, error)) {
-    return "cannot use recording folder '" + folder.string() +
+    return "cannot use recording folder '" + tour::TextOfPath(folder) +
            "': " + (error ? error.message() : "not a folder");
   }
   folder_ = folder;
@@ -40,8 +41,9 @@ std::string SessionWriter::Open(const std::filesystem::path& folder, std::string
   whole_ = 0;
   failed_ = false;
   failure_.clear();
-  descriptor_ = open(Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor_ < 0) return "cannot write '" + Path().string() + "': " + std::strerror(errno);
+  descriptor_ = tour::CreateForWriting(Path());
+  if (descriptor_ < 0)
+    return "cannot write '" + tour::TextOfPath(Path()) + "': " + std::strerror(errno);
   if (!WriteWhole("# " + std::string(comment) + "\n")) {
     std::string failure = std::move(failure_);
     Close();
@@ -86,11 +88,11 @@ void SessionWriter::Fail(const std::string& reason) {
   failed_ = true;
   // What part of a line went out is taken back: the file ends on a whole line.
   if (ftruncate(descriptor_, static_cast<off_t>(whole_)) != 0) {
-    NoteFailure("cannot write '" + Path().string() + "': " + reason +
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + reason +
                 " (and a part of a line is left at its end)");
     return;
   }
-  NoteFailure("cannot write '" + Path().string() + "': " + reason);
+  NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + reason);
 }
 
 void SessionWriter::NoteFailure(std::string failure) {
@@ -110,10 +112,11 @@ void SessionWriter::Close() {
   struct stat status {};
   // Written into a file that has no name any more, the session is lost.
   if (!failed_ && fstat(descriptor_, &status) == 0 && status.st_nlink == 0) {
-    NoteFailure("cannot write '" + Path().string() + "': it was removed while being written");
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) +
+                "': it was removed while being written");
   }
   if (close(descriptor_) != 0 && !failed_) {
-    NoteFailure("cannot write '" + Path().string() + "': " + std::strerror(errno));
+    NoteFailure("cannot write '" + tour::TextOfPath(Path()) + "': " + std::strerror(errno));
   }
   descriptor_ = -1;
 }

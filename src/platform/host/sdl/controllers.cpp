@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/services/system_files.h"
+
 namespace sdlhost {
 
 namespace {
@@ -58,8 +60,9 @@ void PrepareControllers(const std::filesystem::path& mappings, const std::string
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   std::error_code error;
   if (mappings.empty() || !std::filesystem::exists(mappings, error)) return;
-  if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), mappings.c_str(), SDL_GetError());
+  const std::string name = tour::TextOfPath(mappings);
+  if (SDL_GameControllerAddMappingsFromFile(name.c_str()) < 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), name.c_str(), SDL_GetError());
   }
   // SDL_GAMECONTROLLERCONFIG, read when the subsystem started, still has the last word.
   if (const char* config = SDL_getenv("SDL_GAMECONTROLLERCONFIG"); config != nullptr) {

@@ -2,7 +2,8 @@
 // which ends the program through its exit chain; SIGHUP (the terminal closed) is made to do
 // the same. Once the program has ended and its report is shown in a message box, which SDL
 // may show from a process of its own, the three end the process at once with the report's
-// status, and the box goes with it: no process outlives the program. Used by the window.
+// status, and the box goes with it: no process outlives the program. On Windows, Ctrl+C,
+// Ctrl+Break, closing the console and logging off stand for the three. Used by the window.
 #pragma once
 
 namespace sdlhost {

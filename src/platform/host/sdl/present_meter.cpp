@@ -1,11 +1,8 @@
 #include "platform/host/sdl/present_meter.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/host/sdl/window_system.h"
 
 namespace sdlhost {
 
@@ -13,27 +10,9 @@ namespace {
 
 constexpr std::int64_t kPlausibleEpochNanoseconds = 1'000'000'000'000'000'000;
 
-std::chrono::nanoseconds ClockNow(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// How long ago the process started, from its start time in clock ticks since boot.
-std::chrono::nanoseconds SinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string line;
-  std::getline(stat, line);
-  // The command name may hold spaces; the fields after it are plain.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  constexpr int kFieldsBeforeStartTime = 19;  // from the state, the field after the name
-  for (int i = 0; i < kFieldsBeforeStartTime && fields >> field; ++i) {
-  }
-  long long ticks = 0;
-  fields >> ticks;
-  const auto started = std::chrono::nanoseconds(std::chrono::seconds(ticks)) / sysconf(_SC_CLK_TCK);
-  return ClockNow(CLOCK_BOOTTIME) - started;
+std::chrono::nanoseconds SinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
 }
 
 double Milliseconds(std::chrono::nanoseconds d) {
@@ -46,10 +25,9 @@ PresentMeter::PresentMeter(std::string program) : program_(std::move(program)) {
   const char* setting = std::getenv("TOUR_MEASURE");
   if (setting == nullptr) return;
   const long long launched = std::atoll(setting);
-  const std::chrono::nanoseconds ago =
-      launched > kPlausibleEpochNanoseconds
-          ? ClockNow(CLOCK_REALTIME) - std::chrono::nanoseconds(launched)
-          : SinceProcessStart();
+  const std::chrono::nanoseconds ago = launched > kPlausibleEpochNanoseconds
+                                           ? SinceEpoch() - std::chrono::nanoseconds(launched)
+                                           : SinceProcessStart();
   start_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(ago);
 }
 

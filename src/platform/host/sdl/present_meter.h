@@ -3,7 +3,7 @@
 // been presented, how long after the start, and one line a second with the number of frames
 // presented in it. TOUR_MEASURE may hold the launch time in nanoseconds since the epoch (as
 // `date +%s%N` prints it), which is the start then; otherwise the start is the process's
-// (/proc, to the kernel's 10 ms). Used by the window host.
+// (on Linux from /proc, to the kernel's 10 ms). Used by the window host.
 #pragma once
 
 #include <chrono>

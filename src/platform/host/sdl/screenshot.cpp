@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/services/system_files.h"
+
 namespace sdlhost {
 
 namespace {
@@ -67,8 +69,10 @@ std::string WriteScreenshot(const std::filesystem::path& path, const frames::Pic
   image.height = static_cast<png_uint_32>(picture.height * kShotPixelHeight);
   image.format = PNG_FORMAT_RGB;
   errno = 0;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  std::FILE* file = tour::OpenPath(path, "wb");
+  bool written =
+      file != nullptr && png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+  if (file != nullptr && std::fclose(file) != 0) written = false;
   const std::string reason = errno != 0 ? std::strerror(errno) : image.message;
   png_image_free(&image);
   if (written) return {};
@@ -109,7 +113,7 @@ void ScreenshotWriter::Run() {
       shot = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    const std::string name = shot.path.filename().string();
+    const std::string name = tour::TextOfPath(shot.path.filename());
     if (const std::string error = WriteScreenshot(shot.path, *shot.picture); error.empty()) {
       std::fprintf(stderr, "%s: screenshot %s\n", program_.c_str(), name.c_str());
     } else {

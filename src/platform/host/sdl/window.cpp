@@ -1,9 +1,6 @@
 #include "platform/host/sdl/window.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,7 +32,9 @@
 #include "platform/host/sdl/screenshot.h"
 #include "platform/host/sdl/sdl_objects.h"
 #include "platform/host/sdl/surface_presenter.h"
+#include "platform/host/sdl/window_system.h"
 #include "platform/machine/machine.h"
+#include "platform/services/system_files.h"
 
 namespace sdlhost {
 
@@ -149,7 +148,9 @@ std::unique_ptr<Presenter> MakePresenter(SDL_Window* window, PresentPath path,
 // would take it over its own choice, and without a display end on a driver no one can see.
 void ForgetEmptyDriverNames() {
   for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"}) {
-    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') unsetenv(name);
+    if (const char* value = std::getenv(name); value != nullptr && *value == '\0') {
+      tour::ForgetEnvironment(name);
+    }
   }
 }
 
@@ -241,7 +242,7 @@ class Session {
   // The renderer probe's answer: the window stays on its surface or moves to the renderer.
   void RendererFound(const RendererFacts& facts);
   // The window as the player leaves it: its place out of fullscreen, and whether it is.
-  WindowPlace Place() const;
+  WindowPlace Place();
 
  private:
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -388,6 +389,14 @@ void Session::KeepWindowedPlace() {
   SDL_GetWindowSize(window_, &place.size.width, &place.size.height);
   WindowPosition position;
   SDL_GetWindowPosition(window_, &position.x, &position.y);
+  // The place of the window's frame, which is where a window manager puts a new window, so
+  // that it opens next time where it is now; without a window manager there is no frame.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    position.x -= left;
+    position.y -= top;
+  }
   place.position = position;
   place.monitor = std::max(0, SDL_GetWindowDisplayIndex(window_));
   windowed_ = place;
@@ -403,7 +412,8 @@ void Session::Resized() {
                DescribeDisplay(program_.display, drawable).c_str());
 }
 
-WindowPlace Session::Place() const {
+WindowPlace Session::Place() {
+  KeepWindowedPlace();
   WindowPlace place = windowed_;
   place.fullscreen = fullscreen_.On();
   return place;
@@ -430,7 +440,7 @@ void Session::SaveScreenshot() {
     return;
   }
   // The same moment in a replay of the recording.
-  if (!program_.record.empty()) input_.PostSnapMark(path.stem().string());
+  if (!program_.record.empty()) input_.PostSnapMark(tour::TextOfPath(path.stem()));
 }
 
 void Session::MeasureRefresh() {
@@ -514,6 +524,7 @@ std::string PrepareSession(const WindowedProgram& program, tourrun::SessionWrite
 }  // namespace
 
 int RunInWindow(const WindowedProgram& program) {
+  if (RunAsRendererProbe(StartVideo)) return 0;
   const EndStatusScope endStatus;
   tourrun::SessionWriter recording;
   std::string script;
@@ -590,14 +601,8 @@ int RunInWindow(const WindowedProgram& program) {
   int status = 0;
   std::atomic<bool> ended{false};
   // The signals that end the program are the window thread's to see, so that they end its wait.
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-  sigset_t before;
-  pthread_sigmask(SIG_BLOCK, &ending, &before);
-  std::thread programThread([&] {
-    // Wake-ups as close to their deadlines as the kernel can manage: timer slack of 1 ns.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  std::thread programThread = ThreadWithoutEndingSignals([&] {
+    WakeOnTime();
     {
       machine::Machine pc(host);
       status = program.run();
@@ -606,7 +611,6 @@ int RunInWindow(const WindowedProgram& program) {
     ended.store(true);
     wait.Wake();
   });
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 
   // One pump of SDL's events a pass, and one wait, which frames and the program's end cut short.
   for (;;) {
@@ -637,7 +641,7 @@ int RunInWindow(const WindowedProgram& program) {
     std::fprintf(stderr, "%s: recording: %s\n", program.name.c_str(), recording.Failure().c_str());
   }
 
-  if (status != 0 && isatty(STDOUT_FILENO) == 0) {
+  if (status != 0 && !OutputIsTerminal()) {
     session.PresentNow();
     const std::string report = host.LastConsoleLine();
     std::fflush(stdout);  // the report is out before a signal can end the process

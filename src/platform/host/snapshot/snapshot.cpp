@@ -7,13 +7,14 @@
 #if TOUR_SNAPSHOT_PNG
 #include <png.h>
 #endif
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/services/system_files.h"
 
 namespace tourrun {
 
@@ -53,7 +54,7 @@ void NoFlush(png_structp) {}
 // A file being written has a short name of its own until it is whole, so that a snapshot that
 // fails leaves no file that looks like one, and any name that fits the folder once whole fits
 // it while being written.
-constexpr char kPartTemplate[] = ".snap-XXXXXX";
+constexpr std::string_view kPartPrefix = ".snap-";
 
 bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
@@ -69,10 +70,8 @@ bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
 // an empty string, or the reason it could not.
 std::string WritePart(const std::filesystem::path& folder, std::span<const std::uint8_t> bytes,
                       std::filesystem::path& part) {
-  std::string name = (folder / kPartTemplate).native();
-  const int descriptor = mkstemp(name.data());
+  const int descriptor = tour::CreateUniqueFile(folder, kPartPrefix, part);
   if (descriptor < 0) return std::strerror(errno);
-  part = name;
   const bool written = WriteAll(descriptor, bytes);
   const int writeError = errno;
   if (close(descriptor) != 0 && written) return std::strerror(errno);
@@ -142,8 +141,8 @@ std::vector<std::uint8_t> EncodePng(Screen screen, const Vga::Dac& dac, int leve
 }
 
 std::size_t LongestSnapName(const std::filesystem::path& folder) {
-  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-  const std::size_t longestFileName = limit > 0 ? static_cast<std::size_t>(limit) : kUsualNameLimit;
+  const std::size_t limit = tour::LongestFileName(folder);
+  const std::size_t longestFileName = limit > 0 ? limit : kUsualNameLimit;
   return longestFileName > kSuffixBytes ? longestFileName - kSuffixBytes : 0;
 }
 
@@ -174,15 +173,16 @@ std::string WriteSnapshot(const std::filesystem::path& folder, std::string_view 
   std::vector<std::filesystem::path> parts(files.size());
   for (std::size_t i = 0; i < files.size() && error.empty(); ++i) {
     if (std::string failure = WritePart(folder, files[i].second, parts[i]); !failure.empty()) {
-      error = "cannot write " + (folder / (stem + files[i].first)).string() + ": " + failure;
+      error = "cannot write " + tour::TextOfPath(folder / tour::PathOfText(stem + files[i].first)) +
+              ": " + failure;
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (parts[i].empty()) continue;
-    const std::filesystem::path path = folder / (stem + files[i].first);
+    const std::filesystem::path path = folder / tour::PathOfText(stem + files[i].first);
     std::error_code renaming;
     if (error.empty()) std::filesystem::rename(parts[i], path, renaming);
-    if (renaming) error = "cannot write " + path.string() + ": " + renaming.message();
+    if (renaming) error = "cannot write " + tour::TextOfPath(path) + ": " + renaming.message();
     std::filesystem::remove(parts[i], renaming);  // left only when something failed
   }
   return error;

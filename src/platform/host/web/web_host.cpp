@@ -40,7 +40,11 @@ machine::Host::AccessTimes WebHost::ChargePortAccess() {
 }
 
 void WebHost::Pace(Nanoseconds deadline) {
-  while (pacer_.Hold(deadline, kSlack)) {
+  // A screen that has not changed for a while lets the machine run further ahead between
+  // sleeps: a key still wakes it at once, and only a picture that changes by itself can come
+  // early, by no more than that.
+  const bool still = clock_.Now() - lastPicture_ > kStillAfter;
+  while (pacer_.Hold(deadline, still ? kStillSlack : kSlack)) {
     lastSleep_ = pacer_.WallNow();
     // A key that ended the sleep came at the wall's time: time moves on only to it.
     TakeInput(std::clamp(lastSleep_, clock_.Now(), deadline));
@@ -128,6 +132,7 @@ void WebHost::Capture() {
 
 void WebHost::ShowFrame(const frames::Frame* frame) {
   if (frame == nullptr) return;
+  lastPicture_ = clock_.Now();
   frames::ConvertFrame(*frame, *picture_);
   page_.Show(*picture_);
 }

@@ -68,6 +68,9 @@ class WebHost : public machine::Host {
   // Each sleep costs the browser a timer and the program an unwinding and rewinding of its
   // stack; a key still wakes the program at once, and a picture is never later for it.
   static constexpr Nanoseconds kSlack = 8 * machine::kMillisecond;
+  // The slack once the picture has not changed for kStillAfter.
+  static constexpr Nanoseconds kStillSlack = 32 * machine::kMillisecond;
+  static constexpr Nanoseconds kStillAfter = 500 * machine::kMillisecond;
 
   // `play`: the script's commands at their times instead of the player's input, as tourdemo
   // --play plays them. `record`: every input handed to the machine is written there, and the
@@ -105,6 +108,7 @@ class WebHost : public machine::Host {
   hostclock::Pacer pacer_;
   Nanoseconds lastSleep_ = 0;  // wall time, in machine time, of the last sleep
   Nanoseconds nextPoll_ = 0;
+  Nanoseconds lastPicture_ = 0;  // machine time of the last picture shown
   PageInput input_;
   hostplayer::PlayerInput player_{clock_};
   tourrun::SessionWriter* session_ = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/host/player/player_input.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "support/headless_test.h"
 
 namespace hostplayer {
 namespace {
@@ -32,10 +32,7 @@ class ClockHost : public machine::Host {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tour-player-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
+  ScratchFolder() : path(tour::testing::MakeScratchFolder("tour-player-")) {}
   ~ScratchFolder() {
     std::error_code error;
     if (!path.empty()) fs::remove_all(path, error);

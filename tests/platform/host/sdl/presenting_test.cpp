@@ -16,6 +16,7 @@
 #include "platform/host/sdl/geometry.h"
 #include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/surface_presenter.h"
+#include "support/headless_test.h"
 
 namespace sdlhost {
 namespace {
@@ -66,7 +67,7 @@ Shown Read(SDL_Surface* surface) {
 class Presenting : public ::testing::Test {
  protected:
   Presenting() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tour::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     ready_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   }
   ~Presenting() override { SDL_Quit(); }

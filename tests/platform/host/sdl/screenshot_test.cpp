@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/services/system_files.h"
 #include "support/headless_test.h"
 
 namespace sdlhost {
@@ -27,7 +28,7 @@ TEST(Screenshot, IsTheAspectCorrectedPictureAsPngUnderTheNextFreeName) {
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0);
+  ASSERT_NE(png_image_begin_read_from_file(&image, tour::TextOfPath(path).c_str()), 0);
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);

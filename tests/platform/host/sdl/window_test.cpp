@@ -7,9 +7,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/machine/machine.h"
@@ -60,7 +63,7 @@ void PushFocusLost() {
 class Window : public ::testing::Test {
  protected:
   Window() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    tour::testing::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     handledBytes.clear();
     exitProcedureRan = false;
   }
@@ -132,6 +135,43 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramThroughItsExitChain) {
   EXPECT_TRUE(exitProcedureRan);
 }
 
+// Every message the program's thread sends the window's (frames, the program's end) lost on
+// the way, as SDL's wake of a waiting thread could be: a close still ends the program, and
+// the program's end still ends the window, within a moment.
+constexpr std::chrono::milliseconds kWatchdogStep{100};
+
+int DropProgramMessages(void*, SDL_Event* event) {
+  return event->type >= SDL_USEREVENT ? 0 : 1;
+}
+
+TEST_F(Window, NoCloseAndNoEndIsLostWithTheProgramsMessagesLost) {
+  std::atomic<bool> returned{false};
+  std::thread watchdog([&returned] {
+    for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(kWatchdogStep);
+    if (!returned) {
+      std::fprintf(stderr, "the window did not end: a close or the program's end was lost\n");
+      std::_Exit(1);
+    }
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const int status = RunInWindow({"tourtest", [] {
+                                    SDL_SetEventFilter(DropProgramMessages, nullptr);
+                                    return tour::RunProgram([] {
+                                      tour::ExitChain = NoteExit;
+                                      machine::SetVideoModeFirmware(machine::Vga::kGraphicsMode);
+                                      WaitRetraces(3);
+                                      Push(SDL_QUIT);
+                                      for (;;) machine::Halt();
+                                    });
+                                  }});
+  returned = true;
+  watchdog.join();
+  SDL_SetEventFilter(nullptr, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(exitProcedureRan);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
 // Reads of the game port until an x bit falls (stick A's bit 0, stick B's bit 2): the stick's
 // axis count, or kNoStick.
 constexpr int kNoStick = 5000;
@@ -170,7 +210,7 @@ int virtualPad = -1;
 // program has the focus, which no window of the dummy driver ever has, unless told otherwise.
 // The joystick subsystem must be up (InitJoysticks) before the window starts.
 bool InitJoysticks() {
-  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  tour::testing::SetEnvironment("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
@@ -245,7 +285,8 @@ TEST_F(Window, AGameControllerDbMappingIsTaken) {
                             static_cast<int>(guid.size()));
   folder.WriteFile("gamecontrollerdb.txt", std::string("# mine\n") + guid.data() +
                                                ",tourtest stick,a:b3,b:b2,x:b1,y:b0,leftx:a0,"
-                                               "lefty:a1,platform:Linux,\n");
+                                               "lefty:a1,platform:" +
+                                               SDL_GetPlatform() + ",\n");
   mappedSeen = {};
   WindowedProgram program{"tourtest", [] {
                             HaltUntil([] { return StickACountX() == 550; });

@@ -196,19 +196,33 @@ TEST_F(WebHostTest, AProgramPollingForAKeyWithoutWaitingKeepsToTheWallAndGetsIt)
   EXPECT_LE(host.Now() - (page.wall - start), 2 * WebHost::kSlack);
 }
 
-TEST_F(WebHostTest, TenSecondsOfTheMachineAreTenSecondsOfTheWall) {
-  const Nanoseconds start = Start();
-  Machine pc(host);
-  Nanoseconds widest = 0;
-  while (host.Now() < 10 * kSecond) {
-    machine::Halt();
-    widest = std::max(widest, host.Now() - (page.wall - start));
+// Ahead of the wall by the slack while the picture changes at every frame, by the still slack
+// once it has stood still, and so sleeping less often.
+TEST(WebHost, TenSecondsOfTheMachineAreTenSecondsOfTheWallAnimatedOrStill) {
+  for (const bool animated : {true, false}) {
+    SCOPED_TRACE(animated ? "animated" : "still");
+    FakePage page;
+    WebHost host(page);
+    const Nanoseconds start = page.wall;
+    Machine pc(host);
+    pc.vga().SetMode(machine::Vga::kGraphicsMode);
+    Nanoseconds widest = 0;
+    std::uint8_t colour = 0;
+    while (host.Now() < 10 * kSecond) {
+      machine::Halt();
+      if (animated) pc.vga().Memory()[0] = ++colour;
+      widest = std::max(widest, host.Now() - (page.wall - start));
+    }
+    const Nanoseconds slack = animated ? WebHost::kSlack : WebHost::kStillSlack;
+    EXPECT_LE(widest, slack + machine::kMicrosecond * 100);
+    EXPECT_GE(page.wall - start, 10 * kSecond - slack);
+    EXPECT_LE(page.wall - start, 10 * kSecond + 40 * kMillisecond);
+    // At most one sleep for each slack's worth of time, not one per timer tick and retrace.
+    EXPECT_LE(page.sleeps, 10 * kSecond / slack + 10);
+    if (!animated) {
+      EXPECT_LE(page.sleeps, 10 * kSecond / WebHost::kSlack / 2);
+    }
   }
-  EXPECT_LE(widest, WebHost::kSlack + machine::kMicrosecond * 100);
-  EXPECT_GE(page.wall - start, 10 * kSecond - WebHost::kSlack);
-  EXPECT_LE(page.wall - start, 10 * kSecond + 20 * kMillisecond);
-  // A few hundred sleeps a second at most, not one per timer tick and retrace.
-  EXPECT_LE(page.sleeps, 10 * 1000 / 4 + 10);
 }
 
 TEST_F(WebHostTest, TheDisplayIsShownOnceEachTimeItChangesAndAtTheEnd) {

@@ -1,5 +1,3 @@
-#include "platform/host/sdl/end_signals.h"
-
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+
+#include "platform/host/sdl/end_signals.h"
 
 namespace sdlhost {
 
