@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,18 +33,30 @@ namespace fs = std::filesystem;
 constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 constexpr double kBytesPerKiB = 1024.0;
 
+// A script of the program's fatal ends plays over a damaged copy of the pack ("# data: ..."),
+// which this benchmark of the program over the whole pack leaves to the replay regression.
+bool NeedsDamagedData(const std::string& text) {
+  return text.starts_with("# data: ") || text.find("\n# data: ") != std::string::npos;
+}
+
+struct Replay {
+  std::vector<tourrun::Command> commands;
+  std::uint8_t walkingSpeed = 2;  // a script named "..._slow" plays the slow-walking program
+};
+
 // Every script's commands, snapshots left out; an unreadable script ends the benchmark.
-std::vector<std::vector<tourrun::Command>> LoadScripts() {
+std::vector<Replay> LoadScripts() {
   std::vector<fs::path> paths;
   for (const auto& entry : fs::directory_iterator(TOUR_REPLAY_DIR)) {
     if (entry.path().extension() == ".txt") paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
-  std::vector<std::vector<tourrun::Command>> scripts;
+  std::vector<Replay> scripts;
   for (const fs::path& path : paths) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    if (NeedsDamagedData(text.str())) continue;
     tourrun::ScriptParse parsed = tourrun::ParseScript(text.str());
     if (parsed.error) {
       std::fprintf(stderr, "%s line %d: %s\n", path.c_str(), parsed.error->line,
@@ -53,7 +66,8 @@ std::vector<std::vector<tourrun::Command>> LoadScripts() {
     std::erase_if(parsed.commands, [](const tourrun::Command& command) {
       return std::holds_alternative<tourrun::SnapCommand>(command.action);
     });
-    scripts.push_back(std::move(parsed.commands));
+    const bool slow = path.stem().string().ends_with("_slow");
+    scripts.push_back({std::move(parsed.commands), static_cast<std::uint8_t>(slow ? 1 : 2)});
   }
   return scripts;
 }
@@ -71,19 +85,20 @@ double ProcessorSeconds() {
 }
 
 void BM_WholeProgramReplays(benchmark::State& state) {
-  const std::vector<std::vector<tourrun::Command>> scripts = LoadScripts();
+  const std::vector<Replay> scripts = LoadScripts();
   const fs::path previous = fs::current_path();
   fs::current_path(TOUR_DATA_DIR);
   double virtualSeconds = 0;
   std::size_t ledgerPeak = 0;
   const double processorStart = ProcessorSeconds();
   for (auto _ : state) {
-    for (const std::vector<tourrun::Command>& commands : scripts) {
+    for (const Replay& replay : scripts) {
       headless::HeadlessHost host;
       machine::Machine pc{host};
       std::ostringstream messages;
       const int status = tourrun::RunScripted(
-          host, commands, {}, [] { return tour::RunTour(2); }, messages);
+          host, replay.commands, {}, [speed = replay.walkingSpeed] { return tour::RunTour(speed); },
+          messages);
       if (status != 0) state.SkipWithError("a replay did not end with status 0");
       virtualSeconds += static_cast<double>(host.Now()) / machine::kSecond;
       ledgerPeak = std::max(ledgerPeak, tour::Ledger().peakBytes);

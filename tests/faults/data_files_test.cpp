@@ -2,9 +2,11 @@
 // and the fonts end the program with the report naming the file, a missing picture leaves its
 // screen on black and the program goes on.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <filesystem>
@@ -35,7 +37,9 @@ constexpr std::size_t kOverlay = 35200, kTextPanel = 18600, kPicture = 400, kMap
 constexpr std::size_t kHeroPictures = 12, kTiles = 256;
 
 constexpr long kRemoved = -1;
-constexpr long kPipe = -2;  // replaced by a named pipe with no writer
+// Replaced by a named pipe with no writer; on Windows, which has no such file, by a folder,
+// which the program refuses as it does a pipe.
+constexpr long kPipe = -2;
 
 struct FileFault {
   std::string name;
@@ -60,7 +64,11 @@ TEST_P(DataFileGone, BeforeTheSecondGameEndsWithTheReportNamingTheFile) {
       std::filesystem::remove(path);
     } else if (fault.keptBytes == kPipe) {
       std::filesystem::remove(path);
+#ifdef _WIN32
+      ASSERT_TRUE(std::filesystem::create_directory(path));
+#else
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+#endif
     } else {
       std::filesystem::resize_file(path, static_cast<std::uintmax_t>(fault.keptBytes));
     }
@@ -122,6 +130,7 @@ TEST_F(FaultRun, MainMenuPictureRemovedBetweenGamesLeavesTheMenuOnBlack) {
   ExpectExitChainRan();
 }
 
+#ifndef _WIN32
 // A working folder that can be searched but not listed (write and search only for its owner,
 // search only for others; run as someone else when run by root, who may list any folder):
 // every data file is found by its exact name, and the whole way into a walk runs.
@@ -143,6 +152,7 @@ TEST_F(FaultRun, AFolderThatCannotBeListedStillGivesItsFilesByTheirExactNames) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the program did not reach the walk";
 }
+#endif
 
 }  // namespace
 }  // namespace tour

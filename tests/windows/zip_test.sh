@@ -104,6 +104,7 @@ crlf_status=$?
 [ "$lf_status" = 0 ] || fail "tourrun: status $lf_status for the LF script: $(cat lf.err)"
 [ "$crlf_status" = "$lf_status" ] || fail "tourrun: status $crlf_status for CRLF"
 cmp -s lf.out crlf.out || fail "tourrun: the CRLF script's console differs"
+grep -q $'\r' lf.out && fail "tourrun: its console has CR line ends"
 for f in presents.scr presents.pal menu.scr menu.pal; do
   cmp -s "lf/$f" "crlf/$f" || fail "tourrun: the CRLF script's $f differs"
 done

@@ -146,6 +146,8 @@ class FrameOutput {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The console exactly as the program wrote it, on every system.
+  tour::BinaryStandardOutput();
   const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());

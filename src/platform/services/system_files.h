@@ -70,6 +70,10 @@ std::filesystem::path ProgramFile();
 // started from, if any, unless its output already goes elsewhere. Nothing to do on POSIX.
 void AttachStartingConsole();
 
+// Standard output and error take bytes as they are: "\n" stays "\n" on Windows too, so that a
+// tool's output is the same everywhere. Nothing to do on POSIX.
+void BinaryStandardOutput();
+
 // The program's arguments after its own name, in UTF-8 (Windows reads its command line as
 // Unicode, whatever `argv` holds).
 std::vector<std::string> ProgramArguments(int argc, char** argv);

@@ -158,6 +158,8 @@ std::filesystem::path ProgramFile() {
 
 void AttachStartingConsole() {}
 
+void BinaryStandardOutput() {}
+
 void ForgetEnvironment(const char* name) {
   unsetenv(name);
 }

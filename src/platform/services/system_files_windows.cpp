@@ -231,6 +231,13 @@ void AttachStartingConsole() {
   freopen_s(&ignored, "CONOUT$", "w", stderr);
 }
 
+void BinaryStandardOutput() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   int count = 0;
   const std::unique_ptr<LPWSTR, decltype(&LocalFree)> arguments(

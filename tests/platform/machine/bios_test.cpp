@@ -50,6 +50,28 @@ TEST_F(Firmware, KeyboardHandlerTypesKeysWithTheShiftState) {
   EXPECT_FALSE(pc.pic().InService(Machine::kKeyboardLine));
 }
 
+// Pause holds the machine inside the keyboard handler, the timer ticking on, until the next
+// key's make code, which ends the hold and is not typed; Pause's own Ctrl code is no Ctrl.
+TEST_F(Firmware, PauseHoldsTheMachineWithTheTimerRunningUntilTheNextKeyPress) {
+  host.KeyBytes(0, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
+  host.KeyBytes(2 * kSecond, {0x9E});              // a release does not end the hold
+  host.KeyBytes(3 * kSecond, {0x1E, 0x9E, 0x1F});  // a press does; the next key types
+  EnableInterrupts();
+  std::uint8_t shiftDuringHold = 0xFF;
+  host.At(kSecond, [&](Machine& m) { shiftDuringHold = m.bios().ReadByte(Bios::kShiftFlags); });
+  while (Now() < 10 * kMillisecond) Halt();
+  // Here only once the hold is over.
+  const Nanoseconds resumed = Now();
+  EXPECT_GE(resumed, 3 * kSecond);
+  EXPECT_LT(resumed, 3 * kSecond + 10 * kMillisecond);
+  EXPECT_EQ(shiftDuringHold, 0) << "no Ctrl held";
+  EXPECT_GE(pc.bios().TickCount(), 54u) << "the timer ran on through the hold";
+  while (Now() < resumed + 10 * kMillisecond) Halt();
+  ASSERT_EQ(pc.bios().KeysWaiting(), 1) << "the key that ended the hold is not typed";
+  EXPECT_EQ(TypedKeyAtHead(pc.bios()), 0x1F73);
+  EXPECT_FALSE(pc.bios().Held());
+}
+
 TEST_F(Firmware, FullKeyboardBufferLosesFurtherKeys) {
   Bios& bios = pc.bios();
   for (int i = 0; i < 20; ++i) bios.KeyboardCode(0x1E);

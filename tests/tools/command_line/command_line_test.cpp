@@ -1,18 +1,14 @@
 // tourrun's and tourdata's command lines as a user meets them: help and version on standard
 // output, a bad option or value as one line on standard error, and tourrun's data folder
 // (--data) good, missing, not a pack, or a file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/headless_test.h"
-
-extern char** environ;
+#include "support/process.h"
 
 namespace {
 
@@ -26,23 +22,10 @@ struct Outcome {
 
 // Runs `program` in the scratch folder with the file `input` (if any) on standard input.
 Outcome RunTool(const ScratchDirectory& folder, std::string program,
-                std::vector<std::string> arguments, const std::string& input = "/dev/null") {
-  std::vector<char*> argv{program.data()};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
+                std::vector<std::string> arguments, const std::string& input = "") {
   Outcome outcome;
-  if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&files);
+  // Into the current folder, which a test may change.
+  outcome.status = tour::testing::RunProcess(program, arguments, input, "out.txt", "err.txt");
   outcome.out = folder.ReadFile("out.txt");
   outcome.err = folder.ReadFile("err.txt");
   return outcome;
@@ -124,7 +107,10 @@ constexpr char kToTheMenu[] = "wait 3 s\ntap Enter\nwait 1 s\nsnap menu\nquit\n"
 TEST(TourrunData, AGoodPackRunsTheProgramThereWithPathsFromTheStartingFolder) {
   ScratchDirectory folder;
   folder.WriteFile("menu.txt", kToTheMenu);
-  const std::string data = std::filesystem::relative(TOUR_DATA_PACK).string();
+  // By its whole path where the scratch folder is on another drive (Windows).
+  const std::filesystem::path pack = std::filesystem::absolute(TOUR_DATA_PACK);
+  std::filesystem::path fromHere = std::filesystem::relative(pack);
+  const std::string data = (fromHere.empty() ? pack : fromHere).string();
   const Outcome given = RunTool(
       folder, TOURRUN_PATH,
       {"--data", data, "--script", "menu.txt", "--snap-dir", "shots", "--end-state", "end.txt"});

@@ -11,6 +11,7 @@
 #include "data_pack.h"
 #include "icon.h"
 #include "option_table.h"
+#include "platform/services/system_files.h"
 #include "preview_sheets.h"
 
 #ifndef TOUR_VERSION
@@ -84,6 +85,7 @@ int BadUsage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tour::BinaryStandardOutput();  // the same bytes on every system
   Settings settings;
   const std::string parseError = commandline::Parse<Settings>(
       kOptions, std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),

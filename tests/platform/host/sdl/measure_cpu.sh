@@ -12,6 +12,10 @@ cd "$2"
 seconds="${3:-10}"
 shift $(( $# >= 3 ? 3 : $# ))
 keys=("${@:-Return}")
+# The window as it opens by default: a settings folder of the measure's own.
+config="$(mktemp -d)"
+export XDG_CONFIG_HOME="$config"
+trap 'rm -rf "$config"' EXIT
 "$program" >/dev/null &
 pid=$!
 sleep 2

@@ -13,11 +13,14 @@ cd "$2"
 state=$3
 seconds="${4:-10}"
 err="$(mktemp)"
+# The window as it opens by default: a settings folder of the measure's own.
+config="$(mktemp -d)"
+export XDG_CONFIG_HOME="$config"
 TOUR_MEASURE="$(date +%s%N)" "$program" >/dev/null 2>"$err" &
 pid=$!
 walker=""
 # Whatever happens, nothing of this run is left behind to take the next one's keys.
-trap 'kill "$pid" $walker 2>/dev/null; rm -f "$err"' EXIT
+trap 'kill "$pid" $walker 2>/dev/null; rm -f "$err"; rm -rf "$config"' EXIT
 sleep 1
 window="$(xdotool search --onlyvisible --pid "$pid" --name "^$(basename "$program")\$" | head -1 || true)"
 [ -n "$window" ] && xdotool windowfocus --sync "$window"

@@ -7,8 +7,9 @@
 # in the window with --play to the same end; one that cannot be written whole (no room, its
 # folder removed) is said once with its reason and ends with status 1, its lines whole. F12
 # pressed faster than screenshots are written leaves the window free: SIGTERM is taken at once.
-# Started in a folder too deep to be named by a path, the program finds its pack there and
-# writes its screenshots there.
+# Started in a folder too deep to be named by a path, the program finds its pack there (or
+# takes it from --data) and writes its screenshots there; a screenshot that cannot be written
+# says why.
 # With settings: a key bound to Left walks and is recorded as Left; the window's size and place
 # are remembered from one run to the next; fullscreen with no window manager covers the screen
 # and shows the whole picture centred, and Alt+Enter brings the window back.
@@ -28,7 +29,8 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
-  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full record_gone shots deep bound remembered fullscreen; do
+  for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full \
+    record_gone shots deep deep_data shot_fails bound remembered fullscreen; do
     TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
       "$0" "$@" || result=1
   done
@@ -220,14 +222,18 @@ case $how in
     [ "$written" -ge 1 ] || fail "$how: no screenshot written"
     rm -f ./"${name}"-*.png
     ;;
-  deep)
-    # 25 folders of 200 bytes each: a path of over 5000 bytes, past PATH_MAX.
+  deep | deep_data)
+    # 25 folders of 200 bytes each: a path of over 5000 bytes, past PATH_MAX. The pack is in
+    # it, or (deep_data) named with --data: the screenshots go into it all the same.
     level="$(printf 'd%.0s' $(seq 200))"
     (
       cd "$out" || exit 1
       for _ in $(seq 25); do mkdir "$level" && cd "$level" || exit 1; done
-      cp "$data_dir_path"/* . || exit 1
-      exec "$program" >"$out/$how.txt" 2>"$out/$how.err"
+      if [ "$how" = deep ]; then
+        cp "$data_dir_path"/* . || exit 1
+        exec "$program" >"$out/$how.txt" 2>"$out/$how.err"
+      fi
+      exec "$program" --data "$data_dir_path" >"$out/$how.txt" 2>"$out/$how.err"
     ) &
     pid=$!
     window="$(window_of $pid)"
@@ -244,6 +250,23 @@ case $how in
       ls "${name}"-*.png 2>/dev/null
     )"
     [ "$shots" = "${name}-0000.png" ] || fail "$how: screenshots '$shots'"
+    ;;
+  shot_fails)
+    # A captures folder that cannot be made (a file stands where its parent should be): the
+    # screenshot says why it is not there.
+    : >"$out/blocked"
+    "$program" --captures "$out/blocked/shots" >"$out/$how.txt" 2>"$out/$how.err" &
+    pid=$!
+    window="$(window_of $pid)"
+    sleep 2.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key F12 2>/dev/null
+    sleep 1
+    "$close_window" "$name"
+    wait_end $pid
+    [ "$status" = 0 ] || fail "$how: status $status"
+    grep -q "^${name}: could not write screenshot ${name}-0000.png: Not a directory$" \
+      "$out/$how.err" || fail "$how: no reason given"
     ;;
   remembered)
     # Sized and moved in the first run (no window manager: the window goes where it is put),
