@@ -30,7 +30,7 @@ const sites = siteArgs.map((arg) => {
 const plan = [
   { state: "presents screen (still)", keys: [], settle: 1500, measure: 2500 },
   { state: "main menu (colour cycling)", keys: ["tap Enter"], settle: 1000, measure: 3000 },
-  { state: "slot menu (still)", keys: ["tap Enter"], settle: 1200, measure: 2000 },
+  { state: "slot menu (colour cycling)", keys: ["tap Enter"], settle: 1200, measure: 2000 },
   { state: "introduction typing", keys: ["tap Enter"], settle: 600, measure: 2500 },
   { state: "introduction waiting (still)", keys: [], settle: 8000, measure: 2500 },
   { state: "second page typing", keys: ["tap Enter"], settle: 600, measure: 2000 },
