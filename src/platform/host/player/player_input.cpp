@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/host/script/command_schedule.h"
 #include "platform/host/script/key_names.h"
 #include "platform/machine/machine.h"
 
@@ -27,6 +28,17 @@ std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key) {
   const tourrun::Key scripted{key.make, key.extended, key.sequence};
   if (!tourrun::KeyName(scripted)) return std::nullopt;
   return scripted;
+}
+
+void PlayScript(hostclock::VirtualClock& clock, const tourrun::CommandCursor& script) {
+  const auto at = [&clock](Nanoseconds when, hostclock::VirtualClock::Action action) {
+    clock.At(when, std::move(action));
+  };
+  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit, at);
+  tourrun::ScheduleCommands(script, {at, {}},
+                            [](machine::Machine& pc, const tourrun::Command& command) {
+                              tourrun::ApplyInput(pc, command.action);
+                            });
 }
 
 PlayerInput::PlayerInput(hostclock::VirtualClock& clock)

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <variant>
 
 #include "platform/host/clock/virtual_clock.h"
@@ -54,6 +55,11 @@ using PlayerEvent = std::variant<tourrun::Action, FocusLost, StickState>;
 // The script key a PC key is for; none for a key a script cannot name (it then never reaches the
 // machine, so that every session can be written down).
 std::optional<tourrun::Key> ScriptKeyOf(hostinput::PcKey key);
+
+// A script played instead of a player (the window's --play, a recording watched in the page):
+// its commands at their times on `clock`, as tourrun gives them, the keys through the scripted
+// keyboard; snapshots are tourrun's to write, and no moments here.
+void PlayScript(hostclock::VirtualClock& clock, const tourrun::CommandCursor& script);
 
 class PlayerInput {
  public:

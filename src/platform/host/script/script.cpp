@@ -290,7 +290,10 @@ std::optional<std::string> ScriptLine(const Action& action) {
     return "button " + std::to_string(button->line) +
            (button->motion == ButtonMotion::Down ? " down" : " up");
   }
-  if (const auto* snap = std::get_if<SnapCommand>(&action)) return "snap " + snap->name;
+  if (const auto* snap = std::get_if<SnapCommand>(&action)) {
+    if (!ValidSnapName(snap->name)) return std::nullopt;
+    return "snap " + snap->name;
+  }
   return "quit";
 }
 

@@ -108,7 +108,8 @@ class CommandCursor {
 // Reads the whole script for its first bad line, keeping none of its commands.
 std::optional<ScriptError> CheckScript(std::string_view text);
 
-// The line that parses back into `action`; none for a key that has no name.
+// The line that parses back into `action`; none for a key that has no name or a snapshot name
+// the parser would refuse.
 std::optional<std::string> ScriptLine(const Action& action);
 
 // Decimal digits only, at most `largest`.

@@ -99,6 +99,14 @@ void SessionWriter::NoteFailure(std::string failure) {
   if (failure_.empty()) failure_ = std::move(failure);
 }
 
+std::string SessionWriter::Ending(Nanoseconds time) const {
+  std::string lines;
+  if (const Nanoseconds micros = (time - written_) / machine::kMicrosecond; micros > 0) {
+    lines = "wait " + std::to_string(micros) + " us\n";
+  }
+  return lines + *ScriptLine(SnapCommand{"end"}) + "\n" + *ScriptLine(QuitCommand{}) + "\n";
+}
+
 void SessionWriter::Close() {
   if (descriptor_ < 0) return;
   struct stat status {};

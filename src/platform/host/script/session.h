@@ -39,6 +39,9 @@ class SessionWriter {
 
   // `time` never decreases; it is a whole number of microseconds.
   void Write(Nanoseconds time, const Action& action);
+  // The lines that would end the session at `time` (a whole microsecond, not before the last
+  // line's): `snap end` and `quit`, after the wait. Nothing is written.
+  std::string Ending(Nanoseconds time) const;
   void Close();
 
   // Something else of the recording could not be written (its end picture): kept unless a

@@ -23,19 +23,7 @@ void RealTimeHost::Record(tourrun::SessionWriter& session) {
 
 void RealTimeHost::Play(const tourrun::CommandCursor& script) {
   playing_ = true;
-  tourrun::TypeKeyCommands(script, tourrun::kDefaultTimeLimit,
-                           [this](Nanoseconds when, hostclock::VirtualClock::Action action) {
-                             clock_.At(when, std::move(action));
-                           });
-  // Snapshots are tourrun's to write, and only look there: they are no moments here either.
-  tourrun::ScheduleCommands(script,
-                            {[this](Nanoseconds when, hostclock::VirtualClock::Action action) {
-                               clock_.At(when, std::move(action));
-                             },
-                             {}},
-                            [](machine::Machine& pc, const tourrun::Command& command) {
-                              tourrun::ApplyInput(pc, command.action);
-                            });
+  hostplayer::PlayScript(clock_, script);
 }
 
 machine::Host::AccessTimes RealTimeHost::ChargePortAccess() {

@@ -16,9 +16,15 @@ class BrowserPage : public Page {
 
   Nanoseconds Now() override;
   void SleepUntil(Nanoseconds wall) override;
-  void TakeInput(PageInput& input) override;
+  void TakeInput(PageInput& input, bool controller) override;
   void Show(const frames::Picture& picture) override;
   void Progress(Nanoseconds machineTime, std::int64_t retraces, std::uint64_t interrupts) override;
+
+  void Session(const std::string& text, bool ended) override;
+
+  // The recording the page was asked to play (a file chosen, dropped, or ?play=URL), once the
+  // page has it; empty for none.
+  std::string ScriptToPlay();
 
   // Tells the page that the program has ended, with its status and its last console line.
   void Ended(int status, const std::string& lastLine);

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/machine/machine.h"
 
 namespace webhost {
 
 // A controller already there is plugged in before the program looks for one, as in the window.
-WebHost::WebHost(Page& page) : page_(page), pacer_(page) {
+WebHost::WebHost(Page& page, const tourrun::CommandCursor* play, tourrun::SessionWriter* record)
+    : page_(page), pacer_(page), session_(record), playing_(play != nullptr) {
+  if (playing_) hostplayer::PlayScript(clock_, *play);
+  if (session_ != nullptr) player_.Record(*session_);
   TakeInput(clock_.Now());
 }
 
@@ -62,27 +67,39 @@ void WebHost::TakeKey(Nanoseconds when, tourrun::KeyMotion motion, std::string_v
   }
 }
 
+// A player's input while a script plays is taken from the page, and dropped.
 void WebHost::TakeInput(Nanoseconds taken) {
   const Nanoseconds when = hostclock::NextWholeMicrosecond(taken);
   input_.keys.clear();
   input_.controller.reset();
-  page_.TakeInput(input_);
+  const bool controller = controllerRead_ != retraces_;
+  controllerRead_ = retraces_;
+  page_.TakeInput(input_, controller);
   for (const PageInput::KeyEvent& key : input_.keys) {
-    switch (key.kind) {
-      case PageInput::Kind::KeyDown:
-        TakeKey(when, tourrun::KeyMotion::Press, key.code);
-        break;
-      case PageInput::Kind::KeyUp:
-        TakeKey(when, tourrun::KeyMotion::Release, key.code);
-        break;
-      case PageInput::Kind::FocusLost:
-        player_.Take(when, hostplayer::FocusLost{});
-        break;
+    if (key.kind == PageInput::Kind::Session) {
+      if (session_ != nullptr) page_.Session(SessionText() + session_->Ending(when), false);
+    } else if (playing_) {
+      continue;
+    } else if (key.kind == PageInput::Kind::KeyDown || key.kind == PageInput::Kind::KeyUp) {
+      TakeKey(when,
+              key.kind == PageInput::Kind::KeyDown ? tourrun::KeyMotion::Press
+                                                   : tourrun::KeyMotion::Release,
+              key.code);
+    } else if (key.kind == PageInput::Kind::FocusLost) {
+      player_.Take(when, hostplayer::FocusLost{});
+    } else {
+      player_.Take(when, tourrun::Action{tourrun::SnapCommand{key.code}});
     }
   }
+  if (!controller || playing_) return;
   std::optional<hostinput::StickPort> stick;
   if (input_.controller) stick = hostinput::MapController(*input_.controller);
   player_.Take(when, hostplayer::StickState{machine::Stick::A, stick});
+}
+
+std::string WebHost::SessionText() const {
+  std::ifstream in(session_->Folder() / "session.txt", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 Nanoseconds WebHost::NextInputDue() {
@@ -103,6 +120,10 @@ void WebHost::FrameStarted(const machine::Machine& machine) {
 void WebHost::ProgramEnded(const machine::Machine& machine) {
   retraceFrames_.Due(machine.vga(), clock_.Now());
   ShowFrame(retraceFrames_.TakeNow());
+  if (session_ == nullptr) return;
+  // The program ended by itself, or at a quit: the end is its last picture either way.
+  player_.EndRecording(clock_.Now());
+  page_.Session(SessionText(), true);
 }
 
 void WebHost::Capture() {

@@ -30,10 +30,12 @@ using machine::Nanoseconds;
 
 // What came from the page since it was last asked.
 struct PageInput {
-  enum class Kind : std::uint8_t { KeyDown, KeyUp, FocusLost };
+  // Snap: a screenshot was taken, its name a recording's mark. Session: the page wants the
+  // session so far, as a recording ending now.
+  enum class Kind : std::uint8_t { KeyDown, KeyUp, FocusLost, Snap, Session };
   struct KeyEvent {
     Kind kind;
-    std::string code;  // KeyboardEvent.code; empty for FocusLost
+    std::string code;  // KeyboardEvent.code, or the screenshot's name; else empty
   };
   std::vector<KeyEvent> keys;
   // The first connected controller, as the window reads one; none when there is none.
@@ -43,8 +45,12 @@ struct PageInput {
 // The browser's side: its clock, its events, its canvas.
 class Page : public hostclock::WallClock {
  public:
-  virtual void TakeInput(PageInput& input) = 0;
+  // The events queued; with `controller`, the controller too (asked once a frame).
+  virtual void TakeInput(PageInput& input, bool controller) = 0;
   virtual void Show(const frames::Picture& picture) = 0;
+  // A recording, in the form tourrun --script replays: asked for (`ended` false) or the
+  // program's end.
+  virtual void Session(const std::string& /*text*/, bool /*ended*/) {}
   // Before each sleep: the machine's time, and the retraces and interrupts it has had, for
   // whoever measures the page's rates against its own clock.
   virtual void Progress(Nanoseconds /*machineTime*/, std::int64_t /*retraces*/,
@@ -66,7 +72,11 @@ class WebHost : public machine::Host {
   static constexpr Nanoseconds kStillSlack = 32 * machine::kMillisecond;
   static constexpr Nanoseconds kStillAfter = 500 * machine::kMillisecond;
 
-  explicit WebHost(Page& page);
+  // `play`: the script's commands at their times instead of the player's input, as tourdemo
+  // --play plays them. `record`: every input handed to the machine is written there, and the
+  // page is given the recording when it asks and at the end.
+  explicit WebHost(Page& page, const tourrun::CommandCursor* play = nullptr,
+                   tourrun::SessionWriter* record = nullptr);
 
   Nanoseconds Now() override { return clock_.Now(); }
   AccessTimes ChargePortAccess() override;
@@ -89,7 +99,8 @@ class WebHost : public machine::Host {
   // What the page has queued, handed to the machine just after `taken` (machine time).
   void TakeInput(Nanoseconds taken);
   void TakeKey(Nanoseconds when, tourrun::KeyMotion motion, std::string_view code);
-  void Capture();  // shows the frame due, if it is ready and changed
+  std::string SessionText() const;  // the recording as written so far
+  void Capture();                   // shows the frame due, if it is ready and changed
   void ShowFrame(const frames::Frame* frame);
 
   Page& page_;
@@ -100,6 +111,9 @@ class WebHost : public machine::Host {
   Nanoseconds lastPicture_ = 0;  // machine time of the last picture shown
   PageInput input_;
   hostplayer::PlayerInput player_{clock_};
+  tourrun::SessionWriter* session_ = nullptr;
+  bool playing_ = false;
+  std::int64_t controllerRead_ = -1;  // the retrace the controller was last read at
   frames::RetraceFrames retraceFrames_;
   std::unique_ptr<frames::Picture> picture_ = std::make_unique<frames::Picture>();
   std::int64_t retraces_ = 0;

@@ -3,9 +3,11 @@
 #include "platform/host/web/web_host.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -33,18 +35,22 @@ class FakePage : public Page {
     const Nanoseconds woken = keys.empty() ? until : std::min(until, keys.front().wall);
     wall = std::max(wall, woken);
   }
-  void TakeInput(PageInput& input) override {
+  void TakeInput(PageInput& input, bool withController) override {
     while (!keys.empty() && keys.front().wall <= wall) {
       input.keys.push_back(keys.front().key);
       keys.pop_front();
     }
-    input.controller = controller;
+    if (withController) input.controller = controller;
   }
   void Show(const frames::Picture& picture) override {
     ++shown;
     lastWidth = picture.width;
     firstPixel = picture.pixels[0];
     if (host != nullptr) shownAt = host->Now();
+  }
+  void Session(const std::string& text, bool ended) override {
+    sessions.push_back(text);
+    endedWith = ended;
   }
 
   Nanoseconds wall = 1000 * kSecond;  // the page has been open a while
@@ -56,6 +62,8 @@ class FakePage : public Page {
   std::uint32_t firstPixel = 0;
   WebHost* host = nullptr;  // whose clock times what is shown
   Nanoseconds shownAt = 0;
+  std::vector<std::string> sessions;
+  bool endedWith = false;
 };
 
 // The stand-in program's keyboard handler keeps every byte it is given.
@@ -287,6 +295,81 @@ TEST_F(WebHostTest, AControllerIsStickAWhileConnected) {
   EXPECT_EQ(bits & 0x10, 0x00);  // button 1 held reads 0
   page.controller.reset();
   while (pc.gamePort().Plugged(machine::Stick::A) && host.Now() < 2 * kSecond) machine::Halt();
+  EXPECT_FALSE(pc.gamePort().Plugged(machine::Stick::A));
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tour-web-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove_all(path, error);
+  }
+  std::filesystem::path path;
+};
+
+// The page asks for the recording while the program runs, and is given it whole at the end;
+// each is a script tourrun reads, ending in `snap end` and `quit`.
+TEST(WebHost, TheRecordingIsThePagesWhenItAsksAndAtTheEnd) {
+  ScratchFolder folder;
+  tourrun::SessionWriter session;
+  ASSERT_EQ(session.Open(folder.path, "tourdemo session"), "");
+  FakePage page;
+  const Nanoseconds start = page.wall;
+  page.keys = {{start + 100 * kMillisecond, {PageInput::Kind::KeyDown, "Enter"}},
+               {start + 300 * kMillisecond, {PageInput::Kind::KeyUp, "Enter"}},
+               {start + 400 * kMillisecond, {PageInput::Kind::Snap, "tourdemo-0000"}},
+               {start + 450 * kMillisecond, {PageInput::Kind::Snap, "bad name\nquit"}},
+               {start + 500 * kMillisecond, {PageInput::Kind::Session, ""}},
+               {start + 700 * kMillisecond, {PageInput::Kind::KeyDown, "KeyR"}}};
+  WebHost host(page, nullptr, &session);
+  {
+    Machine pc(host);
+    while (host.Now() < kSecond) machine::Halt();
+    host.ProgramEnded(pc);
+  }
+  ASSERT_EQ(page.sessions.size(), 2u);
+  EXPECT_TRUE(page.endedWith);
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (const tourrun::Command& c : tourrun::ParseScript(text).commands) {
+      out.push_back(*tourrun::ScriptLine(c.action));
+    }
+    return out;
+  };
+  EXPECT_FALSE(tourrun::ParseScript(page.sessions[0]).error);
+  EXPECT_EQ(lines(page.sessions[0]),
+            (std::vector<std::string>{"press Enter", "release Enter", "snap tourdemo-0000",
+                                      "snap end", "quit"}));
+  EXPECT_EQ(lines(page.sessions[1]),
+            (std::vector<std::string>{"press Enter", "release Enter", "snap tourdemo-0000",
+                                      "press R", "snap end", "quit"}));
+  EXPECT_TRUE(page.sessions[1].starts_with("# tourdemo session\n"));
+  const std::vector<tourrun::Command> asked = tourrun::ParseScript(page.sessions[0]).commands;
+  EXPECT_GE(asked.back().time, 500 * kMillisecond);
+  EXPECT_LE(asked.back().time, 500 * kMillisecond + hostclock::Pacer::kSlack);
+}
+
+// A recording watched: its keys come at their times, and the page's own are dropped.
+TEST(WebHost, AWatchedRecordingPlaysAndThePlayersInputIsIgnored) {
+  const tourrun::CommandCursor script("wait 200 ms\ntap Enter\n");
+  handledBytes.clear();
+  handledAt.clear();
+  FakePage page;
+  page.keys = {{page.wall + 100 * kMillisecond, {PageInput::Kind::KeyDown, "KeyR"}}};
+  page.controller = hostinput::ControllerState{};
+  WebHost host(page, &script);
+  Machine pc(host);
+  running = &host;
+  machine::SetInterruptVector(Machine::kKeyboardVector, KeepKeyByte);
+  while (host.Now() < kSecond) machine::Halt();
+  running = nullptr;
+  EXPECT_EQ(handledBytes, (std::vector<std::uint8_t>{0x1C, 0x9C}));
+  ASSERT_FALSE(handledAt.empty());
+  EXPECT_EQ(handledAt.front(), 200 * kMillisecond + machine::kMicrosecond);
   EXPECT_FALSE(pc.gamePort().Plugged(machine::Stick::A));
 }
 
