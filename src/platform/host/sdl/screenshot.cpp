@@ -73,7 +73,7 @@ std::string WriteScreenshot(const std::filesystem::path& path, const frames::Pic
   bool written =
       file != nullptr && png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
   if (file != nullptr && std::fclose(file) != 0) written = false;
-  const std::string reason = errno != 0 ? std::strerror(errno) : image.message;
+  std::string reason = errno != 0 ? std::strerror(errno) : image.message;
   png_image_free(&image);
   if (written) return {};
   std::error_code ignored;
