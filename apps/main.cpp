@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   tour::AttachStartingConsole();
   const std::vector<std::string> texts = tour::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
+  pointers.reserve(texts.size());
   for (const std::string& text : texts) pointers.push_back(text.c_str());
   const std::span<const char* const> arguments(pointers);
   const tourapp::LaunchParse parse = tourapp::ParseCommandLine(arguments);

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   tour::BinaryStandardOutput();
   const std::vector<std::string> arguments = tour::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
+  pointers.reserve(arguments.size());
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   tourrun::OptionsParse parsed = tourrun::ParseOptions(pointers);
   if (!parsed.error.empty()) {

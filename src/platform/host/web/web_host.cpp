@@ -12,7 +12,7 @@ namespace webhost {
 // A controller already there is plugged in before the program looks for one, as in the window.
 WebHost::WebHost(Page& page, const tourrun::CommandCursor* play, tourrun::SessionWriter* record)
     : page_(page), pacer_(page), session_(record), playing_(play != nullptr) {
-  if (playing_) hostplayer::PlayScript(clock_, *play);
+  if (play != nullptr) hostplayer::PlayScript(clock_, *play);
   if (session_ != nullptr) player_.Record(*session_);
   TakeInput(clock_.Now());
 }
