@@ -220,6 +220,7 @@ check(status === "0", `Esc twice ends the program (status ${status})`);
 const session = await downloaded("session.txt");
 check(session !== null, "the program's end, recording, downloads session.txt");
 const script = session ? session.toString() : "";
+fs.rmSync(path.join(downloads, "session.txt"), { force: true });  // the next one takes its name
 const presses = script.split("\n").filter((l) => /^(press|release) (Up|Down|Left|Right)$/.test(l));
 // Each step: its keys down, then up; a diagonal holds both.
 const held = [];
@@ -317,6 +318,26 @@ await page.send("Page.navigate", { url: site });
 await started();
 check(await page.evaluate(`!Module.tourTouchShown() && document.getElementById("touch").hidden`),
       "without touch there are no touch controls");
+
+// Record pressed again, mid-game: the session so far, ending there, which tourrun replays to
+// the same screen.
+await page.evaluate(`document.getElementById("record").click()`);
+check((await waitForPicture(page, snap("presents"), snap("presents"), 10)).differ === 0, "the presents screen, keyboard only");
+await page.tap("Enter");
+check((await waitForPicture(page, snap("menu_a"), snap("menu_b"), 10)).differ === 0, "Enter leads to the main menu");
+await page.evaluate(`document.getElementById("record").click()`);
+const stopped = await downloaded("session.txt");
+const stoppedText = stopped ? stopped.toString() : "";
+check(/^# tourdemo session[^]*\npress Enter\n[^]*\nrelease Enter\n[^]*snap end\nquit\n$/.test(stoppedText),
+      "Record pressed again downloads the session so far, ended there");
+const stoppedDir = path.join(scratch, "stopped");
+fs.mkdirSync(stoppedDir);
+fs.writeFileSync(path.join(stoppedDir, "session.txt"), stoppedText);
+const stoppedRun = spawnSync(tourrun, ["--script", path.join(stoppedDir, "session.txt"), "--snap-dir", stoppedDir],
+                             { cwd: dataDir, encoding: "utf8" });
+const stoppedEnd = fs.existsSync(path.join(stoppedDir, "end.scr")) && fs.readFileSync(path.join(stoppedDir, "end.scr"));
+check(stoppedRun.status === 0 && stoppedEnd && stoppedEnd.equals(snap("menu_a").scr),
+      "tourrun replays it to the main menu");
 
 // --- Watching a recording ------------------------------------------------------------------
 fs.writeFileSync(path.join(scratch, "watched.txt"), watched);
