@@ -29,10 +29,25 @@ if [ -z "${TOUR_SESSION_CASE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   result=0
+  log="$(mktemp)"
+  trap 'rm -f "$log"' EXIT
+  run_case() {
+    TOUR_SESSION_CASE=$1 xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
+      "$0" "${@:2}" >"$log" 2>&1
+  }
   for case in typed close term hup fatal_term fatal_int fatal_hup fatal_lost recorded record_full \
     record_gone shots deep deep_data shot_fails bound remembered fullscreen; do
-    TOUR_SESSION_CASE=$case xvfb-run -a -n "${TOUR_FIRST_DISPLAY:-99}" -s "-screen 0 1280x960x24" \
-      "$0" "$@" || result=1
+    # On a busy machine another X server can take the display number xvfb-run chose between its
+    # choice and the program's start; the case is then played again in a server of its own.
+    run_case "$case" "$@"
+    status=$?
+    if [ $status != 0 ] && grep -q "no display to open a window on" "$log"; then
+      echo "$case: the program found no X server; played again in a new one"
+      run_case "$case" "$@"
+      status=$?
+    fi
+    cat "$log"
+    [ $status = 0 ] || result=1
   done
   exit $result
 fi
