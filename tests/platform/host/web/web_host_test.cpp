@@ -3,7 +3,6 @@
 #include "platform/host/web/web_host.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <deque>
@@ -14,6 +13,7 @@
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
 #include "platform/machine/ports.h"
+#include "support/headless_test.h"
 
 namespace webhost {
 namespace {
@@ -300,10 +300,7 @@ TEST_F(WebHostTest, AControllerIsStickAWhileConnected) {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tour-web-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
+  ScratchFolder() : path(tour::testing::MakeScratchFolder("tour-web-")) {}
   ~ScratchFolder() {
     std::error_code error;
     if (!path.empty()) std::filesystem::remove_all(path, error);
