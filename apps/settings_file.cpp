@@ -116,7 +116,7 @@ SettingsPlaces ProcessSettingsPlaces(const std::filesystem::path& given) {
   places.given = given;
   const std::filesystem::path program = tour::ProgramFile();
   if (!program.empty()) places.programFolder = program.parent_path();
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // A relative XDG_CONFIG_HOME is ignored, as the desktop's folder rules say.
   if (const std::optional<std::string> home = tour::EnvironmentText("XDG_CONFIG_HOME");
       home && !home->empty() && home->front() == '/') {
     places.configHome = tour::PathOfText(*home);
