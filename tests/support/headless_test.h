@@ -17,6 +17,12 @@
 
 namespace tour::testing {
 
+// A file's whole bytes as text, empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+
+// The text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // A fresh empty folder under the system's temporary folder, its name starting with `prefix`.
 std::filesystem::path MakeScratchFolder(std::string_view prefix);
 

@@ -17,6 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tour::testing::Lines;
+using tour::testing::ReadText;
 using tour::testing::ScratchDirectory;
 
 constexpr int kWidth = 320;
@@ -24,18 +26,6 @@ constexpr int kHeight = 200;
 constexpr int kVideoWidth = 1600;
 constexpr int kVideoHeight = 1200;
 constexpr std::size_t kVideoPlane = std::size_t{kVideoWidth} * kVideoHeight;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs tourrun over the data pack in the current folder; `limits` are shell commands run
 // before it (a file size limit). Returns the exit status; standard error goes to err.txt.

@@ -27,6 +27,8 @@
 
 namespace {
 
+using tour::testing::Lines;
+using tour::testing::ReadText;
 using tour::testing::ScratchDirectory;
 
 struct Outcome {
@@ -34,18 +36,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The address space a tourrun process gets where a test bounds it: a few times what a run
 // needs. Not under AddressSanitizer, whose shadow memory alone is far larger.
